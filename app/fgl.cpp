@@ -1,0 +1,234 @@
+#include "app/fgl.h"
+#include "common/guard.h"
+#include "data/fdb.h"
+#include "data/paths.h"
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+Tgl* gl = nullptr;
+
+namespace {
+
+struct Entry {
+    const char16_t* menu;    // top-level caption; nullptr continues the previous menu
+    const char16_t* caption; // entry caption
+    const char16_t* name;    // objectName: the action's name or the entry's designer name
+    void (Tgl::*handler)();  // nullptr: the entry does nothing
+    bool visible = true;
+    const char16_t* submenu = nullptr; // entry inside this submenu of the menu
+};
+
+// The whole menu, left to right and top to bottom.
+const Entry kMenu[] = {
+    {u"Rośliny i agrofagi", u"Rośliny", u"lrosl", &Tgl::lroslExecute},
+    {nullptr, u"Odmiany roślin", u"Odmianyrolin1", nullptr},
+    {nullptr, u"Agrofagi", u"lagrofagi", &Tgl::lagrofagiExecute},
+    {u"Uprawy", u"Dodaj pracę polową", u"Dodajpracpolow1", &Tgl::Dodajpracpolow1Click},
+    {nullptr, u"Lista prac polowych", u"Pracepolowe1", &Tgl::Pracepolowe1Click},
+    {u"Inwentarz żywy", u"Rejesrt bydła", u"Rejeret1", &Tgl::Rejeret1Click},
+    {nullptr, u"Rejestr kóz", u"Rejestrkz1", &Tgl::Rejestrkz1Click},
+    {nullptr, u"Rejestr owiec", u"Rejestrowiec1", &Tgl::Rejestrowiec1Click},
+    {nullptr, u"Rejestr świń", u"Rejestrwi1", &Tgl::Rejestrwi1Click},
+    {u"Magazyn", u"Materiały siewne", u"aMatsiew", &Tgl::aMatsiewExecute},
+    {nullptr, u"Nawozy i zapasy", u"lNawozy", &Tgl::lNawozyExecute},
+    {u"Dokumenty", u"Lista dokumentów sprzedaży", u"ldok", &Tgl::ldokExecute},
+    {nullptr, u"Nowa Faktura VAT", u"faktura", &Tgl::fakturaExecute},
+    {nullptr, u"Nowa faktura RR", u"faktrr", &Tgl::faktrrExecute},
+    {nullptr, u"Nowa Faktura ProForma", u"proforma", &Tgl::proformaExecute},
+    {nullptr, u"Nowy Rachunek", u"Rachunek", &Tgl::RachunekExecute},
+    {nullptr, u"Nowe Zamówienie", u"zamowienie", &Tgl::zamowienieExecute},
+    {u"Słowniki", u"Lista kontrahentów", u"lkontrahent", &Tgl::lkontrahentExecute},
+    {nullptr, u"Lista pracowników", u"alprac", &Tgl::alpracExecute},
+    {nullptr, u"Maszyny", u"Maszyny", &Tgl::MaszynyExecute},
+    {nullptr, u"Kontenery", u"Kontenery", &Tgl::KonteneryExecute},
+    {nullptr, u"Gatunki bydła", u"Gatunkibyda1", &Tgl::Gatunkibyda1Click, true, u"Gatunki zwierząt"},
+    {nullptr, u"Gatunki kóz", u"Gatunkikz1", &Tgl::Gatunkikz1Click, true, u"Gatunki zwierząt"},
+    {nullptr, u"Gatunki owiec", u"Gatunkiowiec1", &Tgl::Gatunkiowiec1Click, true, u"Gatunki zwierząt"},
+    {nullptr, u"Gatunki świń", u"Gatunkiwi1", &Tgl::Gatunkiwi1Click, true, u"Gatunki zwierząt"},
+    {nullptr, u"Zestawy maszyn", u"Zestawymaszyn1", &Tgl::Zestawymaszyn1Click},
+    {u"Dodatki", u"Tarnavo ZQ wersja UE", u"TarnavoZQwersjaUE1", &Tgl::TarnavoZQwersjaUE1Click, false},
+    {nullptr, u"Dopłaty 2014", u"Dopatybezporednie1", &Tgl::Dopatybezporednie1Click},
+    {u"Ustawienia", u"Dane gospodarstwa", u"gospoda", &Tgl::gospodaExecute},
+    {nullptr, u"Typy prac polowych", u"ltypr", &Tgl::ltyprExecute},
+    {nullptr, u"Lista działek ewidencyjnych", u"ldzialek", &Tgl::ldzialekExecute},
+    {nullptr, u"Numeracja dokumentów", u"Numeracjadokumentw1", &Tgl::Numeracjadokumentw1Click},
+    {u"Pomoc", u"Pomoc do programu", u"Pomocdoprogramu1", &Tgl::Pomocdoprogramu1Click},
+    {nullptr, u"O programie", u"Oprogramie1", nullptr, false},
+};
+
+// Commands whose windows are part of the program so far; the others are shown disabled.
+bool available(void (Tgl::*h)())
+{
+    static const std::initializer_list<void (Tgl::*)()> ready = {
+        &Tgl::TarnavoZQwersjaUE1Click,
+        &Tgl::Dopatybezporednie1Click,
+        &Tgl::Pomocdoprogramu1Click,
+    };
+    for (auto r : ready)
+        if (r == h)
+            return true;
+    return false;
+}
+
+} // namespace
+
+Tgl::Tgl(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(u"gl"_s);
+    setWindowTitle(u"Gravello ZQ"_s);
+    m_central = new QWidget(this);
+    auto* v = new QVBoxLayout(m_central);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    // The bar under the planner is hidden and no command shows it.
+    m_planBar = new QWidget(m_central);
+    m_planBar->setObjectName(u"Panel2"_s);
+    auto* h = new QHBoxLayout(m_planBar);
+    auto* minus = new QPushButton(u"-30 dni"_s, m_planBar);
+    minus->setObjectName(u"AdvGlowButton1"_s);
+    auto* plus = new QPushButton(u"+30 dni"_s, m_planBar);
+    plus->setObjectName(u"AdvGlowButton2"_s);
+    h->addWidget(minus);
+    h->addWidget(plus);
+    h->addStretch();
+    m_planBar->hide();
+    v->addStretch(1);
+    v->addWidget(m_planBar);
+    setCentralWidget(m_central);
+    buildMenu();
+    FormCreate();
+}
+
+void Tgl::setPlanner(QWidget* planner)
+{
+    auto* v = static_cast<QVBoxLayout*>(m_central->layout());
+    if (m_planner)
+        delete m_planner;
+    m_planner = planner;
+    planner->setParent(m_central);
+    delete v->takeAt(0); // the stretch that stood in for it
+    v->insertWidget(0, planner, 1);
+}
+
+void Tgl::buildMenu()
+{
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(u"MainMenu1"_s);
+    QMenu* menu = nullptr;
+    QMenu* sub = nullptr;
+    for (const Entry& e : kMenu) {
+        if (e.menu) {
+            menu = bar->addMenu(QString::fromUtf16(e.menu));
+            sub = nullptr;
+        }
+        QMenu* target = menu;
+        if (e.submenu) {
+            if (!sub || sub->title() != QString::fromUtf16(e.submenu))
+                sub = menu->addMenu(QString::fromUtf16(e.submenu));
+            target = sub;
+        }
+        QAction* a = target->addAction(QString::fromUtf16(e.caption));
+        a->setObjectName(QString::fromUtf16(e.name));
+        a->setVisible(e.visible);
+        if (e.handler) {
+            a->setEnabled(available(e.handler));
+            connect(a, &QAction::triggered, this, [this, h = e.handler] {
+                gz::guarded(this, [this, h] { (this->*h)(); });
+            });
+        }
+    }
+}
+
+QAction* Tgl::action(const QString& objectName) const
+{
+    return menuBar()->findChild<QAction*>(objectName);
+}
+
+void Tgl::FormCreate()
+{
+    try {
+        fdb->openAll(gz::appFolder());
+    } catch (const gz::DbError& e) {
+        // One message; the datasets after the failure stay closed, the program goes on.
+        gz::showError(nullptr, e.text());
+    }
+}
+
+void Tgl::closeEvent(QCloseEvent* e)
+{
+    // Ends the program at once; nothing pending is written and nothing is asked.
+    e->accept();
+    QCoreApplication::quit();
+}
+
+bool Tgl::launch(QWidget* parent, const QString& relativePath, bool openDocument)
+{
+    const QString path = gz::appFile(relativePath);
+    if (!QFileInfo::exists(path)) {
+        QMessageBox::information(parent, u"Gravello ZQ"_s, u"Nie znaleziono pliku: "_s + path);
+        return false;
+    }
+    const bool ok = openDocument ? QDesktopServices::openUrl(QUrl::fromLocalFile(path))
+                                 : QProcess::startDetached(path, {}, QFileInfo(path).absolutePath());
+    if (!ok)
+        QMessageBox::information(parent, u"Gravello ZQ"_s, u"Nie można uruchomić: "_s + path);
+    return ok;
+}
+
+void Tgl::Dopatybezporednie1Click()
+{
+    launch(this, u"Dodatki/Pelm/Pelmora.exe"_s, false);
+}
+
+void Tgl::TarnavoZQwersjaUE1Click()
+{
+    launch(this, u"Dodatki/Tarnavo/TarnavoZQ.exe"_s, false);
+}
+
+void Tgl::Pomocdoprogramu1Click()
+{
+    launch(this, u"pomoc.pdf"_s, true);
+}
+
+// Commands of windows still to come: their entries stay disabled until they land.
+void Tgl::lroslExecute() {}
+void Tgl::lagrofagiExecute() {}
+void Tgl::Dodajpracpolow1Click() {}
+void Tgl::Pracepolowe1Click() {}
+void Tgl::Rejeret1Click() {}
+void Tgl::Rejestrkz1Click() {}
+void Tgl::Rejestrowiec1Click() {}
+void Tgl::Rejestrwi1Click() {}
+void Tgl::aMatsiewExecute() {}
+void Tgl::lNawozyExecute() {}
+void Tgl::ldokExecute() {}
+void Tgl::fakturaExecute() {}
+void Tgl::faktrrExecute() {}
+void Tgl::proformaExecute() {}
+void Tgl::RachunekExecute() {}
+void Tgl::zamowienieExecute() {}
+void Tgl::lkontrahentExecute() {}
+void Tgl::alpracExecute() {}
+void Tgl::MaszynyExecute() {}
+void Tgl::KonteneryExecute() {}
+void Tgl::Gatunkibyda1Click() {}
+void Tgl::Gatunkikz1Click() {}
+void Tgl::Gatunkiowiec1Click() {}
+void Tgl::Gatunkiwi1Click() {}
+void Tgl::Zestawymaszyn1Click() {}
+void Tgl::gospodaExecute() {}
+void Tgl::ltyprExecute() {}
+void Tgl::ldzialekExecute() {}
+void Tgl::Numeracjadokumentw1Click() {}

@@ -1,0 +1,19 @@
+#include "app/fgl.h"
+#include "app/style.h"
+#include "app/program.h"
+#include <QApplication>
+
+using namespace Qt::Literals::StringLiterals;
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(u"Gravello ZQ"_s);
+    QApplication::setApplicationDisplayName(u"Gravello ZQ"_s);
+    gz::applyIcebergClassico(app);
+    gz::createProgram();
+    gl->showMaximized();
+    const int rc = app.exec();
+    gz::destroyProgram();
+    return rc;
+}

@@ -1,0 +1,174 @@
+#include "common/datasetmodel.h"
+#include "common/guard.h"
+#include <QFont>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace gz {
+
+DatasetModel::DatasetModel(Dataset* ds, std::vector<GridColumn> columns, QObject* parent)
+    : QAbstractTableModel(parent), m_ds(ds), m_all(std::move(columns))
+{
+    resolveColumns();
+    connect(ds, &Dataset::aboutToReset, this, [this] { beginResetModel(); });
+    connect(ds, &Dataset::reset, this, [this] {
+        resolveColumns();
+        endResetModel();
+        emit columnsChanged();
+    });
+    connect(ds, &Dataset::rowAboutToBeInserted, this, [this](int pos) { beginInsertRows({}, pos, pos); });
+    connect(ds, &Dataset::rowInserted, this, [this](int) { endInsertRows(); });
+    connect(ds, &Dataset::rowAboutToBeRemoved, this, [this](int pos) { beginRemoveRows({}, pos, pos); });
+    connect(ds, &Dataset::rowRemoved, this, [this](int) { endRemoveRows(); });
+    connect(ds, &Dataset::rowChanged, this, [this](int pos) {
+        if (pos >= 0 && pos < rowCount())
+            emit dataChanged(index(pos, 0), index(pos, columnCount() - 1));
+    });
+    connect(ds, &Dataset::currentChanged, this, [this](int) {
+        if (rowCount() > 0)
+            emit dataChanged(index(0, 0), index(rowCount() - 1, 0)); // the row marker moves
+    });
+}
+
+void DatasetModel::resolveColumns()
+{
+    // A column the table lacks is dropped, so only existing columns are shown.
+    m_shown.clear();
+    m_fieldIdx.clear();
+    for (const GridColumn& c : m_all) {
+        const int idx = m_ds && m_ds->Active() ? m_ds->fieldIndex(c.field) : -1;
+        if (m_ds && m_ds->Active() && idx < 0)
+            continue;
+        m_shown.push_back(c);
+        m_fieldIdx.push_back(idx);
+    }
+}
+
+int DatasetModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() || !m_ds ? 0 : m_ds->RecordCount();
+}
+
+int DatasetModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_shown.size()) + 1;
+}
+
+QVariant DatasetModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || !m_ds || !m_ds->Active() || index.row() >= m_ds->RecordCount())
+        return {};
+    if (index.column() == 0) {
+        if (role == Qt::DisplayRole && index.row() == m_ds->recNo())
+            return m_ds->isEditing() ? u"✎"_s : u"▸"_s;
+        if (role == Qt::TextAlignmentRole)
+            return int(Qt::AlignCenter);
+        return {};
+    }
+    const int f = m_fieldIdx[size_t(index.column() - 1)];
+    if (f < 0)
+        return {};
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+        return m_ds->displayTextAt(index.row(), f);
+    if (role == Qt::TextAlignmentRole) {
+        const ColType t = m_ds->fieldType(f);
+        if (t == ColType::Integer || t == ColType::Real)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    return {};
+}
+
+QVariant DatasetModel::headerData(int section, Qt::Orientation o, int role) const
+{
+    if (o != Qt::Horizontal)
+        return {};
+    if (role == Qt::DisplayRole)
+        return section == 0 ? QString() : m_shown[size_t(section - 1)].header;
+    if (role == Qt::TextAlignmentRole)
+        return int(Qt::AlignCenter);
+    if (role == Qt::FontRole) {
+        QFont f;
+        f.setBold(true);
+        return f;
+    }
+    return {};
+}
+
+DbGrid::DbGrid(QWidget* parent) : QTableView(parent)
+{
+    setEditTriggers(NoEditTriggers);
+    setSelectionBehavior(SelectRows);
+    setSelectionMode(SingleSelection);
+    setTabKeyNavigation(false);
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    setAlternatingRowColors(true);
+    setWordWrap(false);
+}
+
+void DbGrid::setDataset(Dataset* ds, std::vector<GridColumn> columns)
+{
+    delete m_model;
+    m_model = new DatasetModel(ds, std::move(columns), this);
+    setModel(m_model);
+    applyWidths();
+    connect(m_model, &DatasetModel::columnsChanged, this, [this] {
+        applyWidths();
+        followDataset(m_model->dataset()->recNo());
+    });
+    connect(ds, &Dataset::currentChanged, this, &DbGrid::followDataset);
+    connect(ds, &Dataset::rowInserted, this, [this](int) { followDataset(m_model->dataset()->recNo()); });
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &DbGrid::onSelection);
+    followDataset(ds->recNo());
+}
+
+void DbGrid::applyWidths()
+{
+    horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
+    setColumnWidth(0, 20);
+    const auto& cols = m_model->shownColumns();
+    for (size_t i = 0; i < cols.size(); ++i)
+        setColumnWidth(int(i) + 1, cols[i].width);
+}
+
+void DbGrid::followDataset(int pos)
+{
+    if (m_syncing || !selectionModel())
+        return;
+    m_syncing = true;
+    if (pos >= 0 && pos < m_model->rowCount()) {
+        const QModelIndex idx = m_model->index(pos, std::max(1, currentIndex().column()));
+        selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        scrollTo(idx);
+    } else {
+        selectionModel()->clearSelection();
+    }
+    m_syncing = false;
+}
+
+void DbGrid::onSelection()
+{
+    if (m_syncing)
+        return;
+    const int row = currentIndex().row();
+    Dataset* ds = dataset();
+    if (!ds || row < 0 || row == ds->recNo())
+        return;
+    m_syncing = true;
+    // Moving stores or drops the row being edited, which the data layer may refuse.
+    guarded(this, [&] { ds->moveTo(row); });
+    m_syncing = false;
+    followDataset(ds->recNo());
+}
+
+void DbGrid::selectRow(int row)
+{
+    QTableView::selectRow(row);
+}
+
+} // namespace gz

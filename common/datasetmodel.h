@@ -1,0 +1,64 @@
+#pragma once
+#include "data/dataset.h"
+#include <QAbstractTableModel>
+#include <QPointer>
+#include <QTableView>
+#include <vector>
+
+namespace gz {
+
+// One grid column: the table column it shows, its header and its width in pixels.
+struct GridColumn {
+    QString field;
+    QString header;
+    int width = 64;
+};
+
+// A read-only table model over a shared dataset. Column 0 is the narrow fixed column
+// without data; the others are the window's columns that exist in the dataset.
+class DatasetModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    DatasetModel(Dataset* ds, std::vector<GridColumn> columns, QObject* parent = nullptr);
+    Dataset* dataset() const { return m_ds; }
+    const std::vector<GridColumn>& shownColumns() const { return m_shown; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role) const override;
+
+signals:
+    void columnsChanged();
+
+private:
+    void resolveColumns();
+    QPointer<Dataset> m_ds;
+    std::vector<GridColumn> m_all;
+    std::vector<GridColumn> m_shown;
+    std::vector<int> m_fieldIdx;
+};
+
+// The grid of a list window: read only, whole rows selected, its selected row always
+// the dataset's current row, both ways.
+class DbGrid : public QTableView
+{
+    Q_OBJECT
+public:
+    explicit DbGrid(QWidget* parent = nullptr);
+    void setDataset(Dataset* ds, std::vector<GridColumn> columns);
+    Dataset* dataset() const { return m_model ? m_model->dataset() : nullptr; }
+    DatasetModel* datasetModel() const { return m_model; }
+    // Selects the given visible row by user action (as a click would).
+    void selectRow(int row);
+
+private:
+    void applyWidths();
+    void followDataset(int pos);
+    void onSelection();
+    DatasetModel* m_model = nullptr;
+    bool m_syncing = false;
+};
+
+} // namespace gz

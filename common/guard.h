@@ -1,0 +1,29 @@
+#pragma once
+#include "data/dberror.h"
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace gz {
+
+// Shows an error's text in a message box; the program goes on.
+void showError(QWidget* parent, const QString& text);
+
+// Every user action runs through here: a data-layer or other error is shown with its
+// own text, and the user-interface loop goes on. Returns false when an error was shown.
+template <typename F>
+bool guarded(QWidget* parent, F&& f)
+{
+    try {
+        std::forward<F>(f)();
+        return true;
+    } catch (const DbError& e) {
+        showError(parent, e.text());
+    } catch (const std::exception& e) {
+        showError(parent, QString::fromUtf8(e.what()));
+    }
+    return false;
+}
+
+} // namespace gz

@@ -1,0 +1,1205 @@
+#include "data/dataset.h"
+#include "data/sqlite.h"
+#include <QCursor>
+#include <QDate>
+#include <QDateTime>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QRegularExpression>
+#include <algorithm>
+#include <cstring>
+#include <sqlite3.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace gz {
+
+namespace {
+
+// The wait cursor while the data layer works, where there is a screen to show it on.
+class WaitCursor
+{
+public:
+    WaitCursor() : m_on(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
+    {
+        if (m_on)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~WaitCursor()
+    {
+        if (m_on)
+            QGuiApplication::restoreOverrideCursor();
+    }
+
+private:
+    bool m_on;
+};
+
+ColType typeFromDecl(const char* decl)
+{
+    if (!decl)
+        return ColType::Other;
+    const QByteArray d = QByteArray(decl).toUpper();
+    if (d.startsWith("DATETIME") || d.startsWith("TIMESTAMP"))
+        return ColType::DateTime;
+    if (d.startsWith("DATE"))
+        return ColType::Date;
+    if (d.startsWith("BOOL"))
+        return ColType::Boolean;
+    if (d.contains("INT"))
+        return ColType::Integer;
+    if (d.contains("CHAR") || d.contains("TEXT") || d.contains("CLOB"))
+        return ColType::Text;
+    if (d.contains("REAL") || d.contains("FLOA") || d.contains("DOUB") || d.contains("NUM") || d.contains("DEC")
+        || d.contains("MONEY") || d.contains("CURR"))
+        return ColType::Real;
+    return ColType::Other;
+}
+
+QString quoteIdent(const QString& name)
+{
+    QString q = name;
+    q.replace(u'"', u"\"\""_s);
+    return u'"' + q + u'"';
+}
+
+QDate parseDate(const QString& s)
+{
+    QDate d = QDate::fromString(s.left(10), Qt::ISODate);
+    return d;
+}
+
+QDateTime parseDateTime(const QString& s)
+{
+    QString t = s;
+    if (t.size() > 10 && t[10] == u' ')
+        t[10] = u'T';
+    QDateTime dt = QDateTime::fromString(t, Qt::ISODateWithMs);
+    if (!dt.isValid())
+        dt = QDateTime::fromString(t, Qt::ISODate);
+    if (!dt.isValid()) {
+        const QDate d = parseDate(s);
+        if (d.isValid())
+            dt = QDateTime(d, QTime(0, 0));
+    }
+    return dt;
+}
+
+QVariant typedNull(ColType t)
+{
+    switch (t) {
+    case ColType::Integer: return QVariant(QMetaType::fromType<qlonglong>());
+    case ColType::Real: return QVariant(QMetaType::fromType<double>());
+    case ColType::Date: return QVariant(QMetaType::fromType<QDate>());
+    case ColType::DateTime: return QVariant(QMetaType::fromType<QDateTime>());
+    case ColType::Boolean: return QVariant(QMetaType::fromType<bool>());
+    case ColType::Text: return QVariant(QMetaType::fromType<QString>());
+    case ColType::Other: break;
+    }
+    return QVariant();
+}
+
+// Ordering of two values for the in-memory order of a dataset.
+int compareValues(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull())
+        return int(!a.isNull()) - int(!b.isNull());
+    const int ta = a.metaType().id(), tb = b.metaType().id();
+    const bool na = ta == QMetaType::LongLong || ta == QMetaType::Double;
+    const bool nb = tb == QMetaType::LongLong || tb == QMetaType::Double;
+    if (na && nb) {
+        const double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if (na != nb)
+        return na ? -1 : 1;
+    return QString::localeAwareCompare(a.toString(), b.toString());
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- Store
+
+void Dataset::Store::reset(int ncols)
+{
+    payload.assign(size_t(ncols), {});
+    tag.assign(size_t(ncols), {});
+    rowid.clear();
+    arena.clear();
+}
+
+int Dataset::Store::appendFromStatement(sqlite3_stmt* st, int firstCol, int ncols)
+{
+    for (int c = 0; c < ncols; ++c) {
+        const int sc = firstCol + c;
+        uint64_t p = 0;
+        uint8_t t;
+        switch (sqlite3_column_type(st, sc)) {
+        case SQLITE_NULL:
+            t = TNull;
+            break;
+        case SQLITE_INTEGER: {
+            const sqlite3_int64 v = sqlite3_column_int64(st, sc);
+            std::memcpy(&p, &v, sizeof p);
+            t = TInt;
+            break;
+        }
+        case SQLITE_FLOAT: {
+            const double v = sqlite3_column_double(st, sc);
+            std::memcpy(&p, &v, sizeof p);
+            t = TReal;
+            break;
+        }
+        case SQLITE_BLOB: {
+            const void* b = sqlite3_column_blob(st, sc);
+            const uint32_t n = uint32_t(sqlite3_column_bytes(st, sc));
+            p = arena.size();
+            arena.append(reinterpret_cast<const char*>(&n), sizeof n);
+            arena.append(static_cast<const char*>(b), n);
+            t = TBlob;
+            break;
+        }
+        default: {
+            const char* s = reinterpret_cast<const char*>(sqlite3_column_text(st, sc));
+            const uint32_t n = uint32_t(sqlite3_column_bytes(st, sc));
+            p = arena.size();
+            arena.append(reinterpret_cast<const char*>(&n), sizeof n);
+            arena.append(s, n);
+            t = TText;
+        }
+        }
+        payload[size_t(c)].push_back(p);
+        tag[size_t(c)].push_back(t);
+    }
+    rowid.push_back(0);
+    return size() - 1;
+}
+
+int Dataset::Store::appendValues(const std::vector<QVariant>& raw, int64_t rid)
+{
+    for (size_t c = 0; c < raw.size(); ++c) {
+        const QVariant& v = raw[c];
+        uint64_t p = 0;
+        uint8_t t;
+        if (v.isNull()) {
+            t = TNull;
+        } else if (v.metaType().id() == QMetaType::LongLong) {
+            const qlonglong x = v.toLongLong();
+            std::memcpy(&p, &x, sizeof p);
+            t = TInt;
+        } else if (v.metaType().id() == QMetaType::Double) {
+            const double x = v.toDouble();
+            std::memcpy(&p, &x, sizeof p);
+            t = TReal;
+        } else if (v.metaType().id() == QMetaType::QByteArray) {
+            const QByteArray b = v.toByteArray();
+            const uint32_t n = uint32_t(b.size());
+            p = arena.size();
+            arena.append(reinterpret_cast<const char*>(&n), sizeof n);
+            arena.append(b.constData(), n);
+            t = TBlob;
+        } else {
+            const QByteArray b = v.toString().toUtf8();
+            const uint32_t n = uint32_t(b.size());
+            p = arena.size();
+            arena.append(reinterpret_cast<const char*>(&n), sizeof n);
+            arena.append(b.constData(), n);
+            t = TText;
+        }
+        payload[c].push_back(p);
+        tag[c].push_back(t);
+    }
+    rowid.push_back(rid);
+    return size() - 1;
+}
+
+QVariant Dataset::Store::raw(int row, int col) const
+{
+    const uint64_t p = payload[size_t(col)][size_t(row)];
+    switch (tag[size_t(col)][size_t(row)]) {
+    case TNull:
+        return QVariant();
+    case TInt: {
+        qlonglong v;
+        std::memcpy(&v, &p, sizeof v);
+        return QVariant(v);
+    }
+    case TReal: {
+        double v;
+        std::memcpy(&v, &p, sizeof v);
+        return QVariant(v);
+    }
+    case TBlob: {
+        uint32_t n;
+        std::memcpy(&n, arena.data() + p, sizeof n);
+        return QVariant(QByteArray(arena.data() + p + sizeof n, qsizetype(n)));
+    }
+    default: {
+        uint32_t n;
+        std::memcpy(&n, arena.data() + p, sizeof n);
+        return QVariant(QString::fromUtf8(arena.data() + p + sizeof n, qsizetype(n)));
+    }
+    }
+}
+
+void Dataset::Store::shrink()
+{
+    for (auto& v : payload)
+        v.shrink_to_fit();
+    for (auto& v : tag)
+        v.shrink_to_fit();
+    rowid.shrink_to_fit();
+    arena.shrink_to_fit();
+}
+
+// ---------------------------------------------------------------- Dataset
+
+Dataset::Dataset(const QString& name, Connection* conn, Kind kind, const QString& statementOrTable,
+                 WriteMode mode, Options options, QObject* parent)
+    : QObject(parent), m_name(name), m_conn(conn), m_kind(kind), m_mode(mode), m_opt(std::move(options))
+{
+    setObjectName(name);
+    if (kind == Table) {
+        m_table = statementOrTable;
+        m_sql = u"select * from "_s + quoteIdent(statementOrTable);
+    } else {
+        setStatement(statementOrTable);
+    }
+}
+
+Dataset::~Dataset() = default;
+
+void Dataset::setStatement(const QString& sql, const QVariantMap& params)
+{
+    Close();
+    static const QRegularExpression re(uR"(^\s*select\s+\*\s+from\s+("[^"]+"|\w+)(.*)$)"_s,
+                                       QRegularExpression::CaseInsensitiveOption
+                                           | QRegularExpression::DotMatchesEverythingOption
+                                           | QRegularExpression::UseUnicodePropertiesOption);
+    const auto m = re.match(sql);
+    if (!m.hasMatch())
+        throw DbError(u"Nieobsługiwane zapytanie: "_s + sql);
+    QString t = m.captured(1);
+    if (t.startsWith(u'"'))
+        t = t.mid(1, t.size() - 2).replace(u"\"\""_s, u"\""_s);
+    m_table = t;
+    m_sql = sql;
+    m_params = params;
+}
+
+void Dataset::requireActive() const
+{
+    if (m_state == dsInactive)
+        throw DbError(u"Zbiór danych %1 nie jest otwarty"_s.arg(m_name));
+}
+
+void Dataset::requireEditing() const
+{
+    requireActive();
+    if (!isEditing())
+        throw DbError(u"Zbiór danych %1 nie jest w trybie edycji ani wstawiania"_s.arg(m_name));
+}
+
+void Dataset::Open()
+{
+    if (Active())
+        return;
+    WaitCursor wait;
+    if (!m_conn || !m_conn->isOpen())
+        throw DbError(u"Brak połączenia z bazą danych (%1)"_s.arg(m_name));
+    // rowid is read beside the values: every write finds its row by it.
+    static const QRegularExpression star(u"^\\s*select\\s+\\*"_s, QRegularExpression::CaseInsensitiveOption);
+    QString sql = m_sql;
+    sql.replace(star, u"select rowid, *"_s);
+    Statement st(*m_conn, sql);
+    for (auto it = m_params.cbegin(); it != m_params.cend(); ++it)
+        st.bind(it.key().startsWith(u':') ? it.key() : u':' + it.key(), it.value());
+
+    const int n = sqlite3_column_count(st.handle()) - 1;
+    m_cols.clear();
+    m_colIndex.clear();
+    for (int c = 0; c < n; ++c) {
+        Column col;
+        col.name = QString::fromUtf8(sqlite3_column_name(st.handle(), c + 1));
+        col.key = col.name.toLower();
+        col.type = typeFromDecl(sqlite3_column_decltype(st.handle(), c + 1));
+        m_colIndex.insert(col.key, c);
+        m_cols.push_back(std::move(col));
+    }
+    m_store.reset(n);
+    m_rows.clear();
+    m_pending.clear();
+    while (st.step()) {
+        const int id = m_store.appendFromStatement(st.handle(), 1, n);
+        m_store.rowid[size_t(id)] = sqlite3_column_int64(st.handle(), 0);
+    }
+    m_store.shrink();
+    m_rows.resize(size_t(m_store.size()));
+    for (int i = 0; i < m_store.size(); ++i)
+        m_rows[size_t(i)] = i;
+    m_orderCol = m_opt.orderBy.isEmpty() ? -1 : fieldIndex(m_opt.orderBy);
+    if (m_orderCol >= 0) {
+        std::stable_sort(m_rows.begin(), m_rows.end(), [this](int a, int b) {
+            return compareValues(m_store.raw(a, m_orderCol), m_store.raw(b, m_orderCol)) < 0;
+        });
+    }
+    emit aboutToReset();
+    m_state = dsBrowse;
+    m_editId = -1;
+    m_buf.clear();
+    m_changed.clear();
+    rebuildView();
+    m_cur = vis().empty() ? -1 : 0;
+    m_bof = true;
+    m_eof = vis().empty();
+    emit reset();
+    emit stateChanged(m_state);
+    emit currentChanged(m_cur);
+}
+
+void Dataset::Close()
+{
+    if (!Active())
+        return;
+    emit aboutToReset();
+    m_state = dsInactive;
+    m_store.reset(0);
+    m_rows.clear();
+    m_vis.clear();
+    m_pending.clear();
+    m_buf.clear();
+    m_changed.clear();
+    m_cols.clear();
+    m_colIndex.clear();
+    m_cur = -1;
+    m_eof = m_bof = true;
+    emit reset();
+    emit stateChanged(m_state);
+    emit currentChanged(m_cur);
+}
+
+// ---------------------------------------------------------------- columns
+
+QStringList Dataset::fieldNames() const
+{
+    QStringList l;
+    for (const auto& c : m_cols)
+        l << c.name;
+    return l;
+}
+
+int Dataset::fieldIndex(const QString& name) const
+{
+    return m_colIndex.value(name.toLower(), -1);
+}
+
+ColType Dataset::fieldType(int col) const
+{
+    return m_cols.at(size_t(col)).type;
+}
+
+// ---------------------------------------------------------------- values
+
+QVariant Dataset::toQt(const QVariant& raw, ColType t) const
+{
+    if (raw.isNull())
+        return typedNull(t);
+    switch (t) {
+    case ColType::Integer:
+        if (raw.metaType().id() == QMetaType::LongLong)
+            return raw;
+        if (raw.metaType().id() == QMetaType::Double) {
+            const double d = raw.toDouble();
+            if (d == double(qlonglong(d)))
+                return QVariant(qlonglong(d));
+        }
+        return raw;
+    case ColType::Real:
+        if (raw.metaType().id() == QMetaType::LongLong)
+            return QVariant(raw.toDouble());
+        return raw;
+    case ColType::Text:
+        if (raw.metaType().id() == QMetaType::QByteArray)
+            return raw;
+        return QVariant(raw.toString());
+    case ColType::Date: {
+        if (raw.metaType().id() == QMetaType::QString) {
+            const QDate d = parseDate(raw.toString());
+            return d.isValid() ? QVariant(d) : raw;
+        }
+        return raw;
+    }
+    case ColType::DateTime: {
+        if (raw.metaType().id() == QMetaType::QString) {
+            const QDateTime d = parseDateTime(raw.toString());
+            return d.isValid() ? QVariant(d) : raw;
+        }
+        return raw;
+    }
+    case ColType::Boolean:
+        if (raw.metaType().id() == QMetaType::LongLong || raw.metaType().id() == QMetaType::Double)
+            return QVariant(raw.toDouble() != 0);
+        if (raw.metaType().id() == QMetaType::QString) {
+            const QString s = raw.toString().toLower();
+            if (s == u"true"_s || s == u"1"_s)
+                return QVariant(true);
+            if (s == u"false"_s || s == u"0"_s)
+                return QVariant(false);
+        }
+        return raw;
+    case ColType::Other:
+        break;
+    }
+    return raw;
+}
+
+QVariant Dataset::toRaw(const QVariant& v, ColType t) const
+{
+    if (!v.isValid() || v.isNull())
+        return QVariant();
+    const int id = v.metaType().id();
+    if (id == QMetaType::QDate) {
+        const QDate d = v.toDate();
+        return d.isValid() ? QVariant(d.toString(Qt::ISODate)) : QVariant();
+    }
+    if (id == QMetaType::QDateTime) {
+        const QDateTime d = v.toDateTime();
+        if (!d.isValid())
+            return QVariant();
+        if (t == ColType::Date)
+            return QVariant(d.date().toString(Qt::ISODate));
+        return QVariant(d.toString(u"yyyy-MM-ddTHH:mm:ss"_s));
+    }
+    if (id == QMetaType::Bool)
+        return QVariant(qlonglong(v.toBool() ? 1 : 0));
+    if (id == QMetaType::Int || id == QMetaType::LongLong || id == QMetaType::UInt || id == QMetaType::ULongLong
+        || id == QMetaType::Short || id == QMetaType::Long) {
+        if (t == ColType::Real)
+            return QVariant(v.toDouble());
+        return QVariant(v.toLongLong());
+    }
+    if (id == QMetaType::Double || id == QMetaType::Float) {
+        const double d = v.toDouble();
+        if ((t == ColType::Integer || t == ColType::Boolean) && d == double(qlonglong(d)))
+            return QVariant(qlonglong(d));
+        return QVariant(d);
+    }
+    if (id == QMetaType::QByteArray)
+        return v;
+    QString s = v.toString();
+    switch (t) {
+    case ColType::Integer:
+    case ColType::Boolean:
+    case ColType::Real: {
+        if (s.trimmed().isEmpty())
+            return QVariant();
+        bool ok = false;
+        if (t != ColType::Real) {
+            const qlonglong x = s.trimmed().toLongLong(&ok);
+            if (ok)
+                return QVariant(x);
+        }
+        double d = QLocale().toDouble(s.trimmed(), &ok);
+        if (!ok)
+            d = s.trimmed().toDouble(&ok);
+        if (ok)
+            return t == ColType::Real ? QVariant(d) : QVariant(qlonglong(d));
+        return QVariant(s);
+    }
+    case ColType::Date:
+    case ColType::DateTime:
+        if (s.trimmed().isEmpty())
+            return QVariant();
+        return QVariant(s);
+    default:
+        return QVariant(s);
+    }
+}
+
+int Dataset::currentId() const
+{
+    if (m_cur < 0 || m_cur >= int(vis().size()))
+        return -1;
+    return vis()[size_t(m_cur)];
+}
+
+QVariant Dataset::rawCurrent(int col) const
+{
+    if (isEditing())
+        return m_buf[size_t(col)];
+    const int id = currentId();
+    return id < 0 ? QVariant() : m_store.raw(id, col);
+}
+
+QVariant Dataset::value(int col) const
+{
+    requireActive();
+    if (col < 0 || col >= fieldCount())
+        throw DbError(u"Nie znaleziono pola nr %1 w %2"_s.arg(col).arg(m_name));
+    return toQt(rawCurrent(col), m_cols[size_t(col)].type);
+}
+
+QVariant Dataset::value(const QString& name) const
+{
+    requireActive();
+    const int c = fieldIndex(name);
+    if (c < 0)
+        throw DbError(u"Nie znaleziono pola '%1' w %2"_s.arg(name, m_name));
+    return value(c);
+}
+
+QVariant Dataset::valueAt(int pos, int col) const
+{
+    if (pos == m_cur && isEditing())
+        return toQt(m_buf[size_t(col)], m_cols[size_t(col)].type);
+    const int id = vis()[size_t(pos)];
+    if (id < 0)
+        return typedNull(m_cols[size_t(col)].type);
+    return toQt(m_store.raw(id, col), m_cols[size_t(col)].type);
+}
+
+QString Dataset::formatForDisplay(const QVariant& v, ColType type)
+{
+    Q_UNUSED(type)
+    if (!v.isValid() || v.isNull())
+        return QString();
+    QLocale loc;
+    loc.setNumberOptions(QLocale::OmitGroupSeparator);
+    switch (v.metaType().id()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        return loc.toString(v.toLongLong());
+    case QMetaType::Double:
+        return loc.toString(v.toDouble(), 'g', 15);
+    case QMetaType::QDate:
+        return loc.toString(v.toDate(), QLocale::ShortFormat);
+    case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        if (dt.time() == QTime(0, 0))
+            return loc.toString(dt.date(), QLocale::ShortFormat);
+        return loc.toString(dt.date(), QLocale::ShortFormat) + u' ' + dt.time().toString(u"HH:mm:ss"_s);
+    }
+    case QMetaType::Bool:
+        return v.toBool() ? u"Tak"_s : u"Nie"_s;
+    case QMetaType::QByteArray:
+        return u"(dane)"_s;
+    default:
+        return v.toString();
+    }
+}
+
+QString Dataset::displayText(const QString& name) const
+{
+    const QVariant v = value(name);
+    return formatForDisplay(v, m_cols[size_t(fieldIndex(name))].type);
+}
+
+QString Dataset::displayTextAt(int pos, int col) const
+{
+    return formatForDisplay(valueAt(pos, col), m_cols[size_t(col)].type);
+}
+
+void Dataset::setValue(const QString& name, const QVariant& v)
+{
+    requireActive();
+    const int c = fieldIndex(name);
+    if (c < 0)
+        throw DbError(u"Nie znaleziono pola '%1' w %2"_s.arg(name, m_name));
+    setValue(c, v);
+}
+
+void Dataset::setValue(int col, const QVariant& v)
+{
+    requireEditing();
+    m_buf[size_t(col)] = toRaw(v, m_cols[size_t(col)].type);
+    m_changed[size_t(col)] = true;
+    emit rowChanged(m_cur);
+}
+
+bool Dataset::modified() const
+{
+    return isEditing() && std::find(m_changed.begin(), m_changed.end(), true) != m_changed.end();
+}
+
+// ---------------------------------------------------------------- walking
+
+int Dataset::RecordCount() const
+{
+    if (!Active())
+        return 0;
+    return int(vis().size());
+}
+
+void Dataset::setCurrent(int pos, bool force)
+{
+    if (pos == m_cur && !force)
+        return;
+    m_cur = pos;
+    emit currentChanged(m_cur);
+}
+
+void Dataset::checkBrowseMode()
+{
+    if (!isEditing())
+        return;
+    if (modified())
+        Post();
+    else
+        Cancel();
+}
+
+void Dataset::First()
+{
+    requireActive();
+    checkBrowseMode();
+    setCurrent(vis().empty() ? -1 : 0);
+    m_bof = true;
+    m_eof = vis().empty();
+}
+
+void Dataset::Last()
+{
+    requireActive();
+    checkBrowseMode();
+    setCurrent(int(vis().size()) - 1);
+    m_eof = true;
+    m_bof = vis().empty();
+}
+
+void Dataset::Next()
+{
+    requireActive();
+    checkBrowseMode();
+    if (m_cur + 1 < int(vis().size())) {
+        setCurrent(m_cur + 1);
+        m_bof = false;
+        m_eof = false;
+    } else {
+        m_eof = true;
+    }
+}
+
+void Dataset::Prior()
+{
+    requireActive();
+    checkBrowseMode();
+    if (m_cur > 0) {
+        setCurrent(m_cur - 1);
+        m_bof = false;
+        m_eof = false;
+    } else {
+        m_bof = true;
+    }
+}
+
+void Dataset::moveTo(int pos)
+{
+    requireActive();
+    if (pos == m_cur)
+        return;
+    checkBrowseMode();
+    if (vis().empty()) {
+        setCurrent(-1);
+        m_eof = m_bof = true;
+        return;
+    }
+    pos = std::clamp(pos, 0, int(vis().size()) - 1);
+    setCurrent(pos);
+    m_bof = pos == 0;
+    m_eof = false;
+}
+
+// ---------------------------------------------------------------- editing
+
+int Dataset::rowsIndexOf(int id) const
+{
+    const auto it = std::find(m_rows.begin(), m_rows.end(), id);
+    return it == m_rows.end() ? -1 : int(it - m_rows.begin());
+}
+
+void Dataset::beginNew(int pos)
+{
+    // pos is a place among the visible rows; find the same place among all rows
+    int rowsPos;
+    if (!m_filtered || pos >= int(m_vis.size()))
+        rowsPos = m_filtered ? int(m_rows.size()) : pos;
+    else
+        rowsPos = rowsIndexOf(m_vis[size_t(pos)]);
+    emit rowAboutToBeInserted(pos);
+    m_rows.insert(m_rows.begin() + rowsPos, -1);
+    if (m_filtered)
+        m_vis.insert(m_vis.begin() + pos, -1);
+    m_buf.assign(m_cols.size(), QVariant());
+    m_changed.assign(m_cols.size(), false);
+    m_editId = -1;
+    m_state = dsInsert;
+    m_cur = pos;
+    m_eof = m_bof = false;
+    emit rowInserted(pos);
+    emit stateChanged(m_state);
+    emit currentChanged(m_cur);
+}
+
+void Dataset::Insert()
+{
+    requireActive();
+    checkBrowseMode();
+    beginNew(m_cur < 0 ? 0 : m_cur);
+}
+
+void Dataset::Append()
+{
+    requireActive();
+    checkBrowseMode();
+    beginNew(int(vis().size()));
+}
+
+void Dataset::Edit()
+{
+    requireActive();
+    if (isEditing())
+        return;
+    if (vis().empty()) {
+        Append();
+        return;
+    }
+    const int id = currentId();
+    m_buf.resize(m_cols.size());
+    for (size_t c = 0; c < m_cols.size(); ++c)
+        m_buf[c] = m_store.raw(id, int(c));
+    m_changed.assign(m_cols.size(), false);
+    m_editId = id;
+    m_state = dsEdit;
+    emit stateChanged(m_state);
+}
+
+void Dataset::finishEdit()
+{
+    m_buf.clear();
+    m_changed.clear();
+    m_editId = -1;
+    m_state = dsBrowse;
+    emit stateChanged(m_state);
+}
+
+void Dataset::replaceId(int oldId, int newId)
+{
+    for (auto* v : {&m_rows, &m_vis}) {
+        if (v == &m_vis && !m_filtered)
+            continue;
+        const auto it = std::find(v->begin(), v->end(), oldId);
+        if (it != v->end())
+            *it = newId;
+    }
+}
+
+void Dataset::Cancel()
+{
+    requireActive();
+    if (!isEditing())
+        return;
+    if (m_state == dsInsert) {
+        const int pos = m_cur;
+        emit rowAboutToBeRemoved(pos);
+        const int rp = rowsIndexOf(-1);
+        if (rp >= 0)
+            m_rows.erase(m_rows.begin() + rp);
+        if (m_filtered) {
+            const auto it = std::find(m_vis.begin(), m_vis.end(), -1);
+            if (it != m_vis.end())
+                m_vis.erase(it);
+        }
+        finishEdit();
+        emit rowRemoved(pos);
+        const int n = int(vis().size());
+        m_cur = -2; // force the signal
+        setCurrent(n == 0 ? -1 : std::min(pos, n - 1));
+        m_eof = n == 0;
+        m_bof = n == 0 || m_cur == 0;
+        return;
+    }
+    const int pos = m_cur;
+    finishEdit();
+    emit rowChanged(pos);
+}
+
+void Dataset::placeByOrder(int id)
+{
+    if (m_orderCol < 0)
+        return;
+    const int rp = rowsIndexOf(id);
+    if (rp < 0)
+        return;
+    const QVariant key = m_store.raw(id, m_orderCol);
+    m_rows.erase(m_rows.begin() + rp);
+    const auto it = std::upper_bound(m_rows.begin(), m_rows.end(), key, [this](const QVariant& k, int other) {
+        return other >= 0 && compareValues(k, m_store.raw(other, m_orderCol)) < 0;
+    });
+    const int np = int(it - m_rows.begin());
+    m_rows.insert(it, id);
+    if (np == rp)
+        return;
+    emit aboutToReset();
+    rebuildView();
+    const auto& v = vis();
+    const auto vit = std::find(v.begin(), v.end(), id);
+    m_cur = vit == v.end() ? (v.empty() ? -1 : 0) : int(vit - v.begin());
+    emit reset();
+    emit currentChanged(m_cur);
+}
+
+void Dataset::Post()
+{
+    requireEditing();
+    WaitCursor wait;
+    const int pos = m_cur;
+    int newId;
+    if (m_state == dsInsert) {
+        if (m_mode == Immediate) {
+            writeInsert(-1, newId); // throws: the row stays in insert state
+        } else {
+            newId = m_store.appendValues(m_buf, 0);
+            m_pending.push_back({Pending::Ins, newId, -1, -1});
+        }
+    } else {
+        const int orig = m_editId;
+        if (!modified()) {
+            finishEdit();
+            return;
+        }
+        if (m_mode == Immediate) {
+            newId = m_store.appendValues(m_buf, m_store.rowid[size_t(orig)]);
+            try {
+                writeUpdate(orig, newId);
+            } catch (...) {
+                throw; // the appended copy is simply unused
+            }
+        } else {
+            newId = m_store.appendValues(m_buf, m_store.rowid[size_t(orig)]);
+            auto it = std::find_if(m_pending.begin(), m_pending.end(),
+                                   [orig](const Pending& p) { return p.cur == orig; });
+            if (it != m_pending.end())
+                it->cur = newId; // still one insert or one update of the row as read
+            else
+                m_pending.push_back({Pending::Upd, newId, orig, -1});
+        }
+        replaceId(orig, newId);
+    }
+    if (m_state == dsInsert)
+        replaceId(-1, newId);
+    finishEdit();
+    emit rowChanged(pos);
+    placeByOrder(newId);
+}
+
+void Dataset::Delete()
+{
+    requireActive();
+    if (m_state == dsInsert) {
+        Cancel();
+        return;
+    }
+    if (vis().empty())
+        throw DbError(u"Operacja niemożliwa: zbiór danych %1 jest pusty"_s.arg(m_name));
+    if (m_state == dsEdit)
+        Cancel();
+    WaitCursor wait;
+    const int id = currentId();
+    if (m_mode == Immediate) {
+        writeDelete(id);
+    } else {
+        const int rp = rowsIndexOf(id);
+        auto it = std::find_if(m_pending.begin(), m_pending.end(), [id](const Pending& p) { return p.cur == id; });
+        if (it == m_pending.end())
+            m_pending.push_back({Pending::Del, id, id, rp});
+        else if (it->kind == Pending::Ins)
+            m_pending.erase(it);
+        else
+            *it = {Pending::Del, id, it->orig, rp};
+    }
+    const int pos = m_cur;
+    emit rowAboutToBeRemoved(pos);
+    const int rp = rowsIndexOf(id);
+    if (rp >= 0)
+        m_rows.erase(m_rows.begin() + rp);
+    if (m_filtered)
+        m_vis.erase(m_vis.begin() + pos);
+    emit rowRemoved(pos);
+    const int n = int(vis().size());
+    m_cur = -2;
+    setCurrent(n == 0 ? -1 : std::min(pos, n - 1));
+    m_eof = n == 0;
+    m_bof = n == 0 || m_cur == 0;
+}
+
+void Dataset::ApplyUpdates()
+{
+    requireActive();
+    checkBrowseMode();
+    if (m_pending.empty())
+        return;
+    WaitCursor wait;
+    // All pending changes go in one transaction: all are written or none, and what
+    // the database refused stays pending, to be sent again.
+    struct Done {
+        size_t pending;
+        int readBackId;
+    };
+    std::vector<Done> inserted;
+    {
+        Transaction tx(*m_conn);
+        for (size_t i = 0; i < m_pending.size(); ++i) {
+            const Pending& p = m_pending[i];
+            switch (p.kind) {
+            case Pending::Ins: {
+                int rb;
+                writeInsert(p.cur, rb);
+                inserted.push_back({i, rb});
+                break;
+            }
+            case Pending::Upd:
+                writeUpdate(p.orig, p.cur);
+                break;
+            case Pending::Del:
+                writeDelete(p.orig);
+                break;
+            }
+        }
+        tx.commit();
+    }
+    // Only now, with everything stored, do the rows take what the database gave them.
+    for (const Done& d : inserted) {
+        const int old = m_pending[d.pending].cur;
+        replaceId(old, d.readBackId);
+        const auto& v = vis();
+        const auto it = std::find(v.begin(), v.end(), d.readBackId);
+        if (it != v.end())
+            emit rowChanged(int(it - v.begin()));
+    }
+    for (const Pending& p : m_pending) {
+        if (p.kind == Pending::Upd)
+            m_store.rowid[size_t(p.cur)] = m_store.rowid[size_t(p.orig)];
+    }
+    m_pending.clear();
+}
+
+void Dataset::CancelUpdates()
+{
+    requireActive();
+    if (isEditing())
+        Cancel();
+    if (m_pending.empty())
+        return;
+    emit aboutToReset();
+    for (auto it = m_pending.rbegin(); it != m_pending.rend(); ++it) {
+        switch (it->kind) {
+        case Pending::Ins: {
+            const int rp = rowsIndexOf(it->cur);
+            if (rp >= 0)
+                m_rows.erase(m_rows.begin() + rp);
+            break;
+        }
+        case Pending::Upd:
+            std::replace(m_rows.begin(), m_rows.end(), it->cur, it->orig);
+            break;
+        case Pending::Del:
+            m_rows.insert(m_rows.begin() + std::clamp(it->pos, 0, int(m_rows.size())), it->orig);
+            break;
+        }
+    }
+    m_pending.clear();
+    rebuildView();
+    m_cur = vis().empty() ? -1 : std::clamp(m_cur, 0, int(vis().size()) - 1);
+    m_eof = vis().empty();
+    emit reset();
+    emit currentChanged(m_cur);
+}
+
+// ---------------------------------------------------------------- SQL
+
+QString Dataset::whereAllSql() const
+{
+    QString w = u" where rowid = ?"_s;
+    for (const auto& c : m_cols)
+        w += u" and "_s + quoteIdent(c.name) + u" is ?"_s;
+    return w;
+}
+
+void Dataset::bindWhereAll(Statement& st, int firstIndex, int origId) const
+{
+    st.bind(firstIndex, QVariant(qlonglong(m_store.rowid[size_t(origId)])));
+    for (int c = 0; c < fieldCount(); ++c)
+        st.bind(firstIndex + 1 + c, m_store.raw(origId, c));
+}
+
+static const QString kStale = u"Wiersz został zmieniony lub usunięty poza programem; zmiana nie została zapisana."_s;
+
+int Dataset::readBack(int64_t rowid)
+{
+    Statement st(*m_conn, u"select rowid, * from "_s + quoteIdent(m_table) + u" where rowid = ?"_s);
+    st.bind(1, QVariant(qlonglong(rowid)));
+    if (!st.step())
+        throw DbError(kStale);
+    const int ncols = sqlite3_column_count(st.handle()) - 1;
+    if (ncols != fieldCount())
+        throw DbError(u"Tabela %1 ma inne kolumny niż odczytane"_s.arg(m_table));
+    const int id = m_store.appendFromStatement(st.handle(), 1, ncols);
+    m_store.rowid[size_t(id)] = rowid;
+    return id;
+}
+
+void Dataset::writeInsert(int srcId, int& outId)
+{
+    // srcId < 0: the values are in the edit buffer (only the columns set are written,
+    // so the database's defaults and keys apply to the rest).
+    QStringList names, marks;
+    QVariantList vals;
+    for (int c = 0; c < fieldCount(); ++c) {
+        QVariant v;
+        bool set;
+        if (srcId < 0) {
+            set = m_changed[size_t(c)];
+            v = m_buf[size_t(c)];
+        } else {
+            v = m_store.raw(srcId, c);
+            set = !v.isNull();
+        }
+        if (!set)
+            continue;
+        names << quoteIdent(m_cols[size_t(c)].name);
+        marks << u"?"_s;
+        vals << v;
+    }
+    const QString sql = names.isEmpty()
+        ? u"insert into "_s + quoteIdent(m_table) + u" default values"_s
+        : u"insert into "_s + quoteIdent(m_table) + u" ("_s + names.join(u", "_s) + u") values ("_s
+            + marks.join(u", "_s) + u')';
+    Statement st(*m_conn, sql);
+    for (int i = 0; i < vals.size(); ++i)
+        st.bind(i + 1, vals[i]);
+    st.step();
+    outId = readBack(sqlite3_last_insert_rowid(m_conn->handle()));
+}
+
+void Dataset::writeUpdate(int origId, int newId)
+{
+    QStringList sets;
+    QVariantList vals;
+    for (int c = 0; c < fieldCount(); ++c) {
+        const QVariant o = m_store.raw(origId, c), n = m_store.raw(newId, c);
+        if (o.isNull() == n.isNull() && (o.isNull() || (o.metaType() == n.metaType() && o == n)))
+            continue;
+        sets << quoteIdent(m_cols[size_t(c)].name) + u" = ?"_s;
+        vals << n;
+    }
+    if (sets.isEmpty())
+        return;
+    Statement st(*m_conn, u"update "_s + quoteIdent(m_table) + u" set "_s + sets.join(u", "_s) + whereAllSql());
+    for (int i = 0; i < vals.size(); ++i)
+        st.bind(i + 1, vals[i]);
+    bindWhereAll(st, int(vals.size()) + 1, origId);
+    st.step();
+    if (st.changes() != 1)
+        throw DbError(kStale);
+}
+
+void Dataset::writeDelete(int origId)
+{
+    Statement st(*m_conn, u"delete from "_s + quoteIdent(m_table) + whereAllSql());
+    bindWhereAll(st, 1, origId);
+    st.step();
+    if (st.changes() != 1)
+        throw DbError(kStale);
+}
+
+// ---------------------------------------------------------------- filter
+
+void Dataset::setFilter(const QString& text)
+{
+    m_filterText = text;
+    m_filterCol = -1;
+    if (m_filtered && Active()) {
+        checkBrowseMode();
+        emit aboutToReset();
+        rebuildView();
+        m_cur = vis().empty() ? -1 : 0;
+        m_eof = vis().empty();
+        m_bof = true;
+        emit reset();
+        emit currentChanged(m_cur);
+    }
+}
+
+void Dataset::setFiltered(bool on)
+{
+    if (on == m_filtered)
+        return;
+    if (Active())
+        checkBrowseMode();
+    emit aboutToReset();
+    m_filtered = on;
+    rebuildView();
+    m_cur = vis().empty() ? -1 : 0;
+    m_eof = vis().empty();
+    m_bof = true;
+    emit reset();
+    emit currentChanged(m_cur);
+}
+
+bool Dataset::matchesFilter(int id) const
+{
+    if (m_filterCol < 0)
+        return true;
+    const QVariant v = toQt(m_store.raw(id, m_filterCol), m_cols[size_t(m_filterCol)].type);
+    if (v.isNull())
+        return false;
+    if (!m_filterIsText) {
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        return ok && d == m_filterValue.toDouble();
+    }
+    QString want = m_filterValue.toString();
+    const Qt::CaseSensitivity cs = m_opt.filterCaseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    QString have = v.metaType().id() == QMetaType::QDate ? v.toDate().toString(Qt::ISODate) : v.toString();
+    if (!m_opt.filterNoPartial && want.endsWith(u'*')) {
+        want.chop(1);
+        return have.startsWith(want, cs);
+    }
+    return have.compare(want, cs) == 0;
+}
+
+void Dataset::rebuildView()
+{
+    m_vis.clear();
+    if (!m_filtered || m_filterText.trimmed().isEmpty() || m_cols.empty()) {
+        m_filterCol = -1;
+        if (m_filtered)
+            m_vis = m_rows;
+        return;
+    }
+    // The filters used are "column = number" and "column = 'text'".
+    static const QRegularExpression re(uR"(^\s*("[^"]+"|\[[^\]]+\]|[^=\s]+)\s*=\s*(?:'((?:[^']|'')*)'|(-?\d+(?:\.\d+)?))\s*$)"_s,
+                                       QRegularExpression::UseUnicodePropertiesOption);
+    const auto m = re.match(m_filterText);
+    if (!m.hasMatch())
+        throw DbError(u"Nieprawidłowy filtr: "_s + m_filterText);
+    QString col = m.captured(1);
+    if (col.startsWith(u'"') || col.startsWith(u'['))
+        col = col.mid(1, col.size() - 2);
+    m_filterCol = fieldIndex(col);
+    if (m_filterCol < 0)
+        throw DbError(u"Nie znaleziono pola '%1' w %2"_s.arg(col, m_name));
+    if (m.capturedLength(3) > 0) {
+        m_filterIsText = false;
+        m_filterValue = m.captured(3).toDouble();
+    } else {
+        m_filterIsText = true;
+        m_filterValue = m.captured(2).replace(u"''"_s, u"'"_s);
+    }
+    m_vis.reserve(m_rows.size());
+    for (int id : m_rows)
+        if (id < 0 || matchesFilter(id))
+            m_vis.push_back(id);
+}
+
+} // namespace gz

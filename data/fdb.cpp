@@ -1,0 +1,113 @@
+#include "data/fdb.h"
+#include "data/paths.h"
+#include <QDir>
+
+using namespace Qt::Literals::StringLiterals;
+using gz::Dataset;
+
+Tfdb* fdb = nullptr;
+
+Tfdb::Tfdb(QObject* parent) : QObject(parent)
+{
+    setObjectName(u"fdb"_s);
+    auto agro = [this](const char* name, Dataset::Kind kind, const QString& what, Dataset::WriteMode mode,
+                       Dataset::Options opt = {}) {
+        auto* d = new Dataset(QString::fromLatin1(name), &conagro, kind, what, mode, std::move(opt), this);
+        m_agro.push_back(d);
+        return d;
+    };
+    auto docs = [this](const char* name, Dataset::Kind kind, const QString& what, Dataset::WriteMode mode,
+                       Dataset::Options opt = {}) {
+        auto* d = new Dataset(QString::fromLatin1(name), &Connet, kind, what, mode, std::move(opt), this);
+        m_docs.push_back(d);
+        return d;
+    };
+    constexpr auto Q = Dataset::Query;
+    constexpr auto T = Dataset::Table;
+    constexpr auto C = Dataset::Cached;
+    constexpr auto I = Dataset::Immediate;
+    Dataset::Options byId;
+    byId.orderBy = u"id"_s;
+    Dataset::Options byRasa;
+    byRasa.orderBy = u"rasa"_s;
+    Dataset::Options chem = byId;
+    chem.filterCaseInsensitive = true;
+    Dataset::Options dok;
+    dok.filterNoPartial = true;
+
+    // In the opening order of start-up.
+    qprac = agro("qprac", Q, u"select * from pracownicy"_s, C);
+    qmatsiew = agro("qmatsiew", Q, u"select * from matersiew"_s, C);
+    qmasz = agro("qmasz", Q, u"select * from maszyny"_s, C);
+    qgosp = agro("qgosp", Q, u"select * from gospodarstwa"_s, C);
+    qkont = agro("qkont", Q, u"select * from kontener"_s, C);
+    qkontr = agro("qkontr", Q, u"select * from kontrahent"_s, C);
+    qchem = agro("qchem", Q, u"select * from chemia"_s, I, chem);
+    tid = agro("tid", T, u"id"_s, I);
+    qchskl = agro("qchskl", Q, u"select * from chskl"_s, C);
+    qagrof = agro("qagrof", Q, u"select * from agrofagi"_s, C);
+    qrosl = agro("qrosl", Q, u"select * from gatunki"_s, C);
+    qtypr = agro("qtypr", Q, u"select * from typr"_s, C);
+    qdzial = agro("qdzial", Q, u"select * from dzialki"_s, C);
+    qmap = agro("qmap", Q, u"select * from mapy"_s, C);
+    qmap2 = agro("qmap2", Q, u"select * from mapy"_s, C);
+    tpoz = agro("tpoz", T, u"poz"_s, I);
+    qswinie = agro("qswinie", Q, u"select * from swinie"_s, I);
+    qplan = agro("qplan", Q, u"select * from plan"_s, I);
+    tplan = agro("tplan", T, u"plan2"_s, I);
+    qzestaw = agro("qzestaw", Q, u"select * from zestmasz"_s, I);
+    qzestaw2 = agro("qzestaw2", Q, u"select * from zestmasz2"_s, I);
+    qpprac = agro("qpprac", Q, u"select * from ppracownicy"_s, I);
+    qpmasz = agro("qpmasz", Q, u"select * from pmaszyny"_s, I);
+    qpmatsiew = agro("qpmatsiew", Q, u"select * from pmatersiew"_s, I);
+    qpzestaw = agro("qpzestaw", Q, u"select * from pzestmasz"_s, I);
+    // The fertilizers and protection products used on a field work are kept in tables of
+    // their own, so that recording them never touches the stock records in "chemia".
+    qpchemia = agro("qpchemia", Q, u"select * from pnawozy"_s, I);
+    qpracepol = agro("qpracepol", Q, u"select * from prace"_s, I);
+    qpchemiasrodki = agro("qpchemiasrodki", Q, u"select * from psrodki"_s, I);
+    qrbydla = agro("qrbydla", Q, u"select * from rbydla"_s, I);
+    qrkoz = agro("qrkoz", Q, u"select * from rkoz order by rasa"_s, I, byRasa);
+    qrowiec = agro("qrowiec", Q, u"select * from rowiec"_s, I);
+    qrswin = agro("qrswin", Q, u"select * from rswin order by rasa"_s, I, byRasa);
+    qpotom = agro("qpotom", Q, u"select * from potomstwo"_s, I);
+    qfinanse = agro("qfinanse", Q, u"select * from finanse"_s, I);
+    qzywien = agro("qzywien", Q, u"select * from zwywienie"_s, I);
+    qwaga = agro("qwaga", Q, u"select * from waga"_s, I);
+    qkontrdok = agro("qkontrdok", Q, u"select * from kontrahent"_s, C);
+
+    qdok = docs("qdok", Q, u"select * from dokumenty"_s, I, dok);
+    qzest = docs("qzest", Q, u"select * from zestaw"_s, I, byId);
+    qnrdok = docs("qnrdok", Q, u"select * from nr"_s, I);
+    tvaty = docs("tvaty", T, u"Vaty"_s, I, byId);
+    // Never opened; kept out of the opening list.
+    qvaty = new Dataset(u"qvaty"_s, &Connet, Q, u"select * from vaty"_s, I, this);
+}
+
+Tfdb::~Tfdb() = default;
+
+Dataset* Tfdb::dataset(const QString& name) const
+{
+    return findChild<Dataset*>(name, Qt::FindDirectChildrenOnly);
+}
+
+void Tfdb::openAll(const QString& folder)
+{
+    const QDir dir(folder);
+    conagro.open(QDir::toNativeSeparators(dir.filePath(u"agro.db"_s)));
+    for (Dataset* d : m_agro)
+        d->Open();
+    Connet.open(QDir::toNativeSeparators(dir.filePath(u"lumivara"_s)));
+    for (Dataset* d : m_docs)
+        d->Open();
+}
+
+void Tfdb::nextId(Dataset* ds)
+{
+    const QVariant next = tid->value(u"id"_s);
+    ds->setValue(u"id"_s, next);
+    tid->First();
+    tid->Edit();
+    tid->setValue(u"id"_s, next.toLongLong() + 1);
+    tid->Post();
+}

@@ -1,0 +1,83 @@
+#pragma once
+#include "data/dataset.h"
+#include "data/sqlite.h"
+#include <QObject>
+#include <QString>
+#include <vector>
+
+// The data module: the two connections and one shared dataset per table for the
+// whole run. Every window reads and writes through these datasets.
+class Tfdb : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Tfdb(QObject* parent = nullptr);
+    ~Tfdb() override;
+
+    gz::Connection conagro; // "agro.db", the farm records
+    gz::Connection Connet;  // "lumivara", the sales documents
+    // "planer.mdb" is named in the settings but never opened: the planner lives in agro.db.
+    const QString conplan = QStringLiteral("planer.mdb");
+
+    // farm database, in opening order
+    gz::Dataset* qprac;
+    gz::Dataset* qmatsiew;
+    gz::Dataset* qmasz;
+    gz::Dataset* qgosp;
+    gz::Dataset* qkont;
+    gz::Dataset* qkontr;
+    gz::Dataset* qchem;
+    gz::Dataset* tid;
+    gz::Dataset* qchskl;
+    gz::Dataset* qagrof;
+    gz::Dataset* qrosl;
+    gz::Dataset* qtypr;
+    gz::Dataset* qdzial;
+    gz::Dataset* qmap;
+    gz::Dataset* qmap2;
+    gz::Dataset* tpoz;
+    gz::Dataset* qswinie;
+    gz::Dataset* qplan;
+    gz::Dataset* tplan;
+    gz::Dataset* qzestaw;
+    gz::Dataset* qzestaw2;
+    gz::Dataset* qpprac;
+    gz::Dataset* qpmasz;
+    gz::Dataset* qpmatsiew;
+    gz::Dataset* qpzestaw;
+    gz::Dataset* qpchemia;
+    gz::Dataset* qpracepol;
+    gz::Dataset* qpchemiasrodki;
+    gz::Dataset* qrbydla;
+    gz::Dataset* qrkoz;
+    gz::Dataset* qrowiec;
+    gz::Dataset* qrswin;
+    gz::Dataset* qpotom;
+    gz::Dataset* qfinanse;
+    gz::Dataset* qzywien;
+    gz::Dataset* qwaga;
+    gz::Dataset* qkontrdok;
+    // documents database, in opening order
+    gz::Dataset* qdok;
+    gz::Dataset* qzest;
+    gz::Dataset* qnrdok;
+    gz::Dataset* tvaty;
+    gz::Dataset* qvaty; // never opened
+
+    const std::vector<gz::Dataset*>& agroDatasets() const { return m_agro; }
+    const std::vector<gz::Dataset*>& documentDatasets() const { return m_docs; }
+    gz::Dataset* dataset(const QString& name) const;
+
+    // Opens "agro.db" and "lumivara" from the given folder and every dataset in order.
+    // The first failure throws; everything after it stays closed.
+    void openAll(const QString& folder);
+
+    // Takes the next identifier from the counter into column `id` of ds's current row
+    // and advances the counter at once (even if the new row is dropped later).
+    void nextId(gz::Dataset* ds);
+
+private:
+    std::vector<gz::Dataset*> m_agro, m_docs;
+};
+
+extern Tfdb* fdb;

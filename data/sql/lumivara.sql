@@ -1,0 +1,55 @@
+-- The sales-documents database "lumivara" as it comes with the program.
+
+-- Sales documents. Ids are never handed out again, so positions left behind by a
+-- deleted document never attach to a new one. idkontr = the buyer (kontrahent.id).
+CREATE TABLE "dokumenty" (
+  "id" INTEGER PRIMARY KEY AUTOINCREMENT,
+  "Typ dokumentu" TEXT,
+  "Nr dokumentu" TEXT,
+  "Data wystawienia" DATE,
+  "Data dostawy" DATE,
+  "Termin płatności" DATE,
+  "Forma płatności" TEXT,
+  "Miejsce wystawienia" TEXT,
+  "Uwagi" TEXT,
+  "idkontr" INTEGER
+);
+
+-- Positions of a document (idd = the document's id); amounts in zloty, unrounded.
+CREATE TABLE "zestaw" (
+  "id" INTEGER PRIMARY KEY AUTOINCREMENT,
+  "idd" INTEGER,
+  "Nazwa" TEXT,
+  "Jednostka" TEXT,
+  "PKWIU" TEXT,
+  "Cena netto" REAL,
+  "Ilość" REAL,
+  "Vat" INTEGER,
+  "Wartość netto" REAL,
+  "Wartość VAT" REAL,
+  "Wartość brutto" REAL
+);
+
+-- Next number per document kind: 1 VAT invoice, 2 RR invoice, 3 pro forma,
+-- 4 bill, 5 order. Exactly one row.
+CREATE TABLE "nr" (
+  "id" INTEGER,
+  "1" INTEGER,
+  "2" INTEGER,
+  "3" INTEGER,
+  "4" INTEGER,
+  "5" INTEGER
+);
+
+-- VAT summary of the document printed last; refilled by every print.
+CREATE TABLE "Vaty" (
+  "id" INTEGER PRIMARY KEY AUTOINCREMENT,
+  "vat" TEXT,
+  "wartn" REAL,
+  "kwvat" REAL,
+  "wartb" REAL,
+  "kwota" REAL,
+  "kwsl" TEXT
+);
+
+INSERT INTO "nr" ("id", "1", "2", "3", "4", "5") VALUES (1, 1, 1, 1, 1, 1);

@@ -1,0 +1,122 @@
+#include "tests/support/ui.h"
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <QWidget>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace gz::test {
+
+QWidget* activeModal()
+{
+    return QApplication::activeModalWidget();
+}
+
+void onModal(std::function<void(QWidget*)> step, int timeoutMs)
+{
+    // Remember what is on top now, so the step waits for a newer modal window.
+    QPointer<QWidget> before = QApplication::activeModalWidget();
+    auto timer = std::make_shared<QElapsedTimer>();
+    timer->start();
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [before, timer, timeoutMs, step, poll]() {
+        QWidget* m = QApplication::activeModalWidget();
+        if (m && m != before.data() && m->isVisible()) {
+            step(m);
+            *poll = nullptr; // break the cycle
+            return;
+        }
+        if (timer->elapsed() > timeoutMs) {
+            qWarning("no modal window appeared");
+            if (m)
+                m->close();
+            *poll = nullptr;
+            return;
+        }
+        QTimer::singleShot(10, *poll);
+    };
+    QTimer::singleShot(0, *poll);
+}
+
+static QString plain(QString s)
+{
+    s.remove(u'&');
+    return s;
+}
+
+QAbstractButton* button(QWidget* w, const QString& nameOrCaption)
+{
+    if (!w)
+        return nullptr;
+    if (auto* b = w->findChild<QAbstractButton*>(nameOrCaption))
+        return b;
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+        if (plain(b->text()) == nameOrCaption && b->isVisible())
+            return b;
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+        if (plain(b->text()) == nameOrCaption)
+            return b;
+    return nullptr;
+}
+
+void click(QWidget* w, const QString& nameOrCaption)
+{
+    QAbstractButton* b = button(w, nameOrCaption);
+    if (!b) {
+        QTest::qFail(qPrintable(u"no button "_s + nameOrCaption), __FILE__, __LINE__);
+        return;
+    }
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+void type(QWidget* w, const QString& objectName, const QString& text)
+{
+    QWidget* f = w->findChild<QWidget*>(objectName);
+    if (!f) {
+        QTest::qFail(qPrintable(u"no field "_s + objectName), __FILE__, __LINE__);
+        return;
+    }
+    f->setFocus();
+    if (auto* le = qobject_cast<QLineEdit*>(f))
+        le->selectAll();
+    else if (auto* pe = qobject_cast<QPlainTextEdit*>(f))
+        pe->selectAll();
+    else if (auto* te = qobject_cast<QTextEdit*>(f))
+        te->selectAll();
+    else if (auto* inner = f->findChild<QLineEdit*>()) { // spin boxes, date pickers, combos
+        inner->setFocus();
+        inner->selectAll();
+        f = inner;
+    }
+    QTest::keyClicks(f, text);
+}
+
+QStringList messagesWhile(const std::function<void()>& action)
+{
+    QStringList seen;
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&seen]() {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (box && box->isVisible()) {
+                seen << box->text();
+                box->done(QMessageBox::Ok);
+            }
+        }
+    });
+    watch.start();
+    action();
+    watch.stop();
+    return seen;
+}
+
+} // namespace gz::test
