@@ -1,0 +1,385 @@
+// The shared datasets: reading, walking, both write modes, the where-all rule,
+// filters, the identifier counter and the change signals.
+#include "data/fdb.h"
+#include "tests/support/testenv.h"
+#include <QDate>
+#include <QSignalSpy>
+#include <QTest>
+#include <memory>
+#include <sqlite3.h>
+
+using namespace Qt::Literals::StringLiterals;
+using gz::Dataset;
+using gz::DbError;
+using namespace gz::test;
+
+class TestDataset : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TestEnv> env;
+
+private slots:
+    void init() { env = std::make_unique<TestEnv>(); }
+    void cleanup() { env.reset(); }
+
+    void startupOpensEveryDatasetOnTheFirstRow()
+    {
+        for (Dataset* d : fdb->agroDatasets())
+            QVERIFY2(d->Active(), qPrintable(d->name()));
+        for (Dataset* d : fdb->documentDatasets())
+            QVERIFY2(d->Active(), qPrintable(d->name()));
+        QVERIFY(!fdb->qvaty->Active());
+        QCOMPARE(fdb->qtypr->RecordCount(), sqlValue(env->agro(), u"select count(*) from typr"_s).toInt());
+        QCOMPARE(fdb->qtypr->recNo(), 0);
+        // ordered datasets come sorted in memory
+        fdb->qrkoz->First();
+        QString prev;
+        while (!fdb->qrkoz->Eof()) {
+            const QString r = fdb->qrkoz->value(u"RASA"_s).toString(); // any letter case
+            QVERIFY(QString::localeAwareCompare(prev, r) <= 0);
+            prev = r;
+            fdb->qrkoz->Next();
+        }
+    }
+
+    // Each write mode: what a Post, a Delete and ApplyUpdates leave in the file.
+    void writeModes_data()
+    {
+        QTest::addColumn<QString>("dataset");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<bool>("cached");
+        QTest::newRow("cached kontener") << u"qkont"_s << u"kontener"_s << true;
+        QTest::newRow("immediate zestmasz2") << u"qzestaw2"_s << u"zestmasz2"_s << false;
+    }
+    void writeModes()
+    {
+        QFETCH(QString, dataset);
+        QFETCH(QString, table);
+        QFETCH(bool, cached);
+        Dataset* ds = fdb->dataset(dataset);
+        const QString col = ds->fieldNames().last();
+        auto count = [&] { return sqlValue(env->agro(), u"select count(*) from "_s + table).toInt(); };
+        auto has = [&](const QString& v) {
+            return sqlValue(env->agro(), u"select count(*) from %1 where \"%2\" = ?"_s.arg(table, col), {v}).toInt();
+        };
+
+        ds->Append();
+        QCOMPARE(ds->state(), Dataset::dsInsert);
+        ds->setValue(col, u"Pług"_s);
+        ds->Post();
+        QCOMPARE(ds->state(), Dataset::dsBrowse);
+        QCOMPARE(has(u"Pług"_s), cached ? 0 : 1);
+        QCOMPARE(ds->pendingCount(), cached ? 1 : 0);
+        if (cached)
+            ds->ApplyUpdates();
+        QCOMPARE(has(u"Pług"_s), 1);
+        QCOMPARE(ds->pendingCount(), 0);
+
+        ds->Edit();
+        ds->setValue(col, u"Pług 'obracalny'"_s);
+        ds->Post();
+        if (cached)
+            ds->ApplyUpdates();
+        QCOMPARE(has(u"Pług 'obracalny'"_s), 1);
+        QCOMPARE(has(u"Pług"_s), 0);
+
+        // Cancel drops an unstored change and a begun row
+        ds->Edit();
+        ds->setValue(col, u"nic"_s);
+        ds->Cancel();
+        QCOMPARE(ds->value(col).toString(), u"Pług 'obracalny'"_s);
+        const int n = ds->RecordCount();
+        ds->Insert();
+        QCOMPARE(ds->RecordCount(), n + 1);
+        ds->Cancel();
+        QCOMPARE(ds->RecordCount(), n);
+
+        ds->Delete();
+        QCOMPARE(count(), cached ? 1 : 0);
+        if (cached) {
+            ds->ApplyUpdates();
+            QCOMPARE(count(), 0);
+        }
+        QCOMPARE(ds->RecordCount(), 0);
+        QVERIFY_THROWS_EXCEPTION(DbError, ds->Delete()); // empty: the data layer refuses
+        QVERIFY_THROWS_EXCEPTION(DbError, ds->setValue(col, u"x"_s)); // not editing
+    }
+
+    void editOnEmptyDatasetBeginsARow()
+    {
+        Dataset* ds = fdb->qkont;
+        QCOMPARE(ds->RecordCount(), 0);
+        ds->Edit();
+        QCOMPARE(ds->state(), Dataset::dsInsert);
+        ds->setValue(u"Nazwa"_s, u"Silos"_s);
+        ds->ApplyUpdates();
+        QCOMPARE(sqlValue(env->agro(), u"select Nazwa from kontener"_s).toString(), u"Silos"_s);
+    }
+
+    void movingStoresAChangedRowAndDropsAnUnchangedOne()
+    {
+        Dataset* ds = fdb->qkont;
+        for (const char* n : {"A", "B"}) {
+            ds->Append();
+            ds->setValue(u"Nazwa"_s, QString::fromLatin1(n));
+        }
+        ds->First(); // stores "B"
+        QCOMPARE(ds->pendingCount(), 2);
+        ds->Append(); // nothing typed
+        ds->First();  // dropped
+        QCOMPARE(ds->RecordCount(), 2);
+        ds->ApplyUpdates();
+        QCOMPARE(sqlValue(env->agro(), u"select group_concat(Nazwa, ',') from kontener"_s).toString(), u"A,B"_s);
+    }
+
+    void applyUpdatesStoresAChangedRowAndDropsANewEmptyOne()
+    {
+        Dataset* ds = fdb->qkont;
+        ds->Insert();
+        ds->ApplyUpdates();
+        QCOMPARE(ds->RecordCount(), 0);
+        QCOMPARE(sqlValue(env->agro(), u"select count(*) from kontener"_s).toInt(), 0);
+        // on an immediate dataset Post writes a new row even if nothing was set
+        fdb->qpracepol->Insert();
+        fdb->qpracepol->Post();
+        QCOMPARE(sqlValue(env->agro(), u"select count(*) from prace"_s).toInt(), 1);
+        QVERIFY(fdb->qpracepol->value(u"id"_s).toLongLong() > 0); // key read back at once
+    }
+
+    void insertedRowIsReadBackWithItsKey()
+    {
+        fdb->qkontr->Append();
+        fdb->qkontr->setValue(u"Nazwa"_s, u"Agro-Hurt"_s);
+        fdb->qkontr->ApplyUpdates();
+        const qlonglong id = fdb->qkontr->value(u"id"_s).toLongLong();
+        QVERIFY(id > 0);
+        QCOMPARE(sqlValue(env->agro(), u"select Nazwa from kontrahent where id = ?"_s, {id}).toString(), u"Agro-Hurt"_s);
+    }
+
+    void typedValues()
+    {
+        Dataset* ds = fdb->qmatsiew;
+        ds->Append();
+        ds->setValue(u"Nazwa"_s, u"Żyto"_s);
+        ds->setValue(u"Sugerowana cena"_s, 12.5);
+        ds->setValue(u"Dostępna od"_s, QDate(2014, 4, 10));
+        ds->ApplyUpdates();
+        const auto row = sql(env->agro(), u"select \"Sugerowana cena\", \"Dostępna od\" from matersiew"_s).first();
+        QCOMPARE(row[0].toDouble(), 12.5);
+        QCOMPARE(row[1].toString(), u"2014-04-10"_s);
+        QCOMPARE(ds->value(u"dostępna od"_s).toDate(), QDate(2014, 4, 10));
+        QCOMPARE(ds->value(u"Sugerowana cena"_s).metaType().id(), QMetaType::Double);
+        pinPolishLocale();
+        QCOMPARE(ds->displayText(u"Sugerowana cena"_s), u"12,5"_s);
+        QCOMPARE(ds->displayText(u"Dostępna od"_s), QLocale().toString(QDate(2014, 4, 10), QLocale::ShortFormat));
+        QVERIFY(ds->value(u"Sugerowana cena2"_s).isNull());
+    }
+
+    // A row changed behind the program's back is not overwritten.
+    void staleRowIsRefusedImmediate()
+    {
+        sqlExec(env->agro(), u"insert into zestmasz (Nazwa) values ('Siewny')"_s);
+        fdb->qzestaw->Close();
+        fdb->qzestaw->Open();
+        sqlExec(env->agro(), u"update zestmasz set Nazwa = 'Zmieniony'"_s);
+        fdb->qzestaw->Edit();
+        fdb->qzestaw->setValue(u"Nazwa"_s, u"Mój"_s);
+        QVERIFY_THROWS_EXCEPTION(DbError, fdb->qzestaw->Post());
+        QCOMPARE(fdb->qzestaw->state(), Dataset::dsEdit); // still editing: nothing lost
+        QCOMPARE(sqlValue(env->agro(), u"select Nazwa from zestmasz"_s).toString(), u"Zmieniony"_s);
+        QVERIFY_THROWS_EXCEPTION(DbError, [] { fdb->qzestaw->Cancel(); fdb->qzestaw->Delete(); }());
+        QCOMPARE(sqlValue(env->agro(), u"select count(*) from zestmasz"_s).toInt(), 1);
+    }
+
+    // A refused cached change is reported, stays pending and is sent again later.
+    void refusedCachedChangeStaysPending()
+    {
+        fdb->qkont->Append();
+        fdb->qkont->setValue(u"Nazwa"_s, u"Beczka"_s);
+        fdb->qkont->Post();
+        // another program holds the write lock
+        sqlite3* other = nullptr;
+        QCOMPARE(sqlite3_open(env->agro().toUtf8().constData(), &other), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        try {
+            fdb->qkont->ApplyUpdates();
+            QFAIL("a locked database must be reported");
+        } catch (const DbError& e) {
+            QVERIFY2(e.text().contains(u"locked"_s), qPrintable(e.text())); // SQLite's own text
+        }
+        QCOMPARE(fdb->qkont->pendingCount(), 1);
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        fdb->qkont->ApplyUpdates();
+        QCOMPARE(fdb->qkont->pendingCount(), 0);
+        QCOMPARE(sqlValue(env->agro(), u"select Nazwa from kontener"_s).toString(), u"Beczka"_s);
+    }
+
+    void staleCachedChangeIsReportedAndKept()
+    {
+        sqlExec(env->agro(), u"insert into kontener (Nazwa) values ('Zbiornik')"_s);
+        fdb->qkont->Close();
+        fdb->qkont->Open();
+        sqlExec(env->agro(), u"update kontener set Symbol = 'Z1'"_s);
+        fdb->qkont->Edit();
+        fdb->qkont->setValue(u"Nazwa"_s, u"Zbiornik 2"_s);
+        QVERIFY_THROWS_EXCEPTION(DbError, fdb->qkont->ApplyUpdates());
+        QCOMPARE(fdb->qkont->pendingCount(), 1);
+        QVERIFY_THROWS_EXCEPTION(DbError, fdb->qkont->ApplyUpdates()); // sent again, refused again
+        fdb->qkont->CancelUpdates();
+        QCOMPARE(fdb->qkont->value(u"Nazwa"_s).toString(), u"Zbiornik"_s);
+        QCOMPARE(sqlValue(env->agro(), u"select Nazwa || Symbol from kontener"_s).toString(), u"ZbiornikZ1"_s);
+    }
+
+    // Link rows may repeat: a delete removes exactly one of them.
+    void deletingOneOfTwoIdenticalRows()
+    {
+        sqlExec(env->agro(), u"insert into zestmasz2 (id, Maszyna) values (7, 'Ursus'), (7, 'Ursus')"_s);
+        fdb->qzestaw2->Close();
+        fdb->qzestaw2->Open();
+        QCOMPARE(fdb->qzestaw2->RecordCount(), 2);
+        fdb->qzestaw2->Delete();
+        QCOMPARE(sqlValue(env->agro(), u"select count(*) from zestmasz2"_s).toInt(), 1);
+        fdb->qzestaw2->Edit();
+        fdb->qzestaw2->setValue(u"Maszyna"_s, u"Zetor"_s);
+        fdb->qzestaw2->Post();
+        QCOMPARE(sqlValue(env->agro(), u"select group_concat(Maszyna) from zestmasz2"_s).toString(), u"Zetor"_s);
+    }
+
+    void cancelUpdatesRestoresRowsAsRead()
+    {
+        sqlExec(env->agro(), u"insert into kontener (Nazwa) values ('A'), ('B'), ('C')"_s);
+        Dataset* ds = fdb->qkont;
+        ds->Close();
+        ds->Open();
+        ds->moveTo(1);
+        ds->Delete();     // B
+        ds->First();
+        ds->Edit();
+        ds->setValue(u"Nazwa"_s, u"A2"_s);
+        ds->Append();     // stores A2
+        ds->setValue(u"Nazwa"_s, u"D"_s);
+        ds->Post();
+        QCOMPARE(ds->pendingCount(), 3);
+        ds->CancelUpdates();
+        QStringList names;
+        for (ds->First(); !ds->Eof(); ds->Next())
+            names << ds->value(u"Nazwa"_s).toString();
+        QCOMPARE(names, QStringList({u"A"_s, u"B"_s, u"C"_s}));
+    }
+
+    void filters_data()
+    {
+        QTest::addColumn<QString>("dataset");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<int>("visible");
+        QTest::newRow("number") << u"qchem"_s << u"id = 2"_s << 1;
+        QTest::newRow("text, any case (qchem)") << u"qchem"_s << u"Nazwa = 'SALETRA'"_s << 1;
+        QTest::newRow("text, no match") << u"qchem"_s << u"Nazwa = 'Mocznik'"_s << 0;
+        QTest::newRow("partial with *") << u"qchem"_s << u"Nazwa = 'Sal*'"_s << 1;
+        QTest::newRow("qdok: whole values only") << u"qdok"_s << u"\"Typ dokumentu\" = 'Faktura*'"_s << 0;
+        QTest::newRow("qdok: whole value") << u"qdok"_s << u"\"Typ dokumentu\" = 'Faktura Vat'"_s << 1;
+        QTest::newRow("qdok: case counts") << u"qdok"_s << u"\"Typ dokumentu\" = 'faktura vat'"_s << 0;
+    }
+    void filters()
+    {
+        QFETCH(QString, dataset);
+        QFETCH(QString, filter);
+        QFETCH(int, visible);
+        sqlExec(env->agro(), u"insert into chemia (id, Nazwa) values (1, 'Mocznik 46'), (2, 'Saletra')"_s);
+        sqlExec(env->lumivara(), u"insert into dokumenty (\"Typ dokumentu\") values ('Faktura Vat'), ('Rachunek')"_s);
+        Dataset* ds = fdb->dataset(dataset);
+        ds->Close();
+        ds->Open();
+        ds->setFilter(filter);
+        ds->setFiltered(true);
+        QCOMPARE(ds->RecordCount(), visible);
+        ds->setFiltered(false);
+        QCOMPARE(ds->RecordCount(), 2);
+    }
+
+    void newRowUnderAFilterStaysVisible()
+    {
+        Dataset* ds = fdb->qzest;
+        ds->setFilter(u"idd = 5"_s);
+        ds->setFiltered(true);
+        ds->Append();
+        ds->setValue(u"idd"_s, 5);
+        ds->setValue(u"Nazwa"_s, u"Pszenica"_s);
+        ds->Post();
+        QCOMPARE(ds->RecordCount(), 1);
+        QCOMPARE(sqlValue(env->lumivara(), u"select count(*) from zestaw where idd = 5"_s).toInt(), 1);
+        ds->setFilter(u"idd = 6"_s);
+        QCOMPARE(ds->RecordCount(), 0);
+    }
+
+    // Identifiers come from one counter, consecutive, advanced even if the row is dropped.
+    void identifierCounter()
+    {
+        const qlonglong start = sqlValue(env->agro(), u"select id from id"_s).toLongLong();
+        fdb->qdzial->Insert();
+        fdb->nextId(fdb->qdzial);
+        QCOMPARE(fdb->qdzial->value(u"id"_s).toLongLong(), start);
+        fdb->qdzial->Cancel();
+        QCOMPARE(sqlValue(env->agro(), u"select id from id"_s).toLongLong(), start + 1);
+        fdb->qchem->Insert();
+        fdb->nextId(fdb->qchem);
+        fdb->qchem->setValue(u"Nazwa"_s, u"Polifoska"_s);
+        fdb->qchem->Post();
+        QCOMPARE(sqlValue(env->agro(), u"select id from chemia where Nazwa = 'Polifoska'"_s).toLongLong(), start + 1);
+        QCOMPARE(sqlValue(env->agro(), u"select id from id"_s).toLongLong(), start + 2);
+    }
+
+    void searchStatementWithBoundParameter_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("prefix") << u"Pszen"_s << QStringList {u"Pszenica ozima"_s};
+        QTest::newRow("unaccented letters in any case") << u"pszen"_s << QStringList {u"Pszenica ozima"_s};
+        QTest::newRow("a quote is a character") << u"O'"_s << QStringList {u"O'Neil"_s};
+        QTest::newRow("empty finds every non-empty") << QString() << QStringList {u"Pszenica ozima"_s, u"O'Neil"_s};
+    }
+    void searchStatementWithBoundParameter()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, found);
+        sqlExec(env->agro(), u"insert into matersiew (Nazwa) values ('Pszenica ozima'), ('O''Neil'), (NULL)"_s);
+        Dataset* ds = fdb->qmatsiew;
+        ds->setStatement(u"select * from matersiew where Nazwa like :p"_s, {{u"p"_s, QVariant(text + u'%')}});
+        QVERIFY(!ds->Active());
+        ds->Open();
+        QStringList names;
+        for (ds->First(); !ds->Eof(); ds->Next())
+            names << ds->value(u"Nazwa"_s).toString();
+        QCOMPARE(names, found);
+        QCOMPARE(sqlValue(env->agro(), u"select count(*) from matersiew"_s).toInt(), 3); // nothing changed
+    }
+
+    void signalsReachEveryViewer()
+    {
+        Dataset* ds = fdb->qkont;
+        QSignalSpy inserted(ds, &Dataset::rowInserted);
+        QSignalSpy changed(ds, &Dataset::rowChanged);
+        QSignalSpy removed(ds, &Dataset::rowRemoved);
+        QSignalSpy current(ds, &Dataset::currentChanged);
+        ds->Append();
+        ds->setValue(u"Nazwa"_s, u"Paleta"_s);
+        ds->Post();
+        ds->Delete();
+        QCOMPARE(inserted.count(), 1);
+        QVERIFY(changed.count() >= 2);
+        QCOMPARE(removed.count(), 1);
+        QVERIFY(current.count() >= 2);
+    }
+
+    void closedDatasetReportsWhenUsed()
+    {
+        fdb->qkont->Close();
+        QVERIFY_THROWS_EXCEPTION(DbError, fdb->qkont->Append());
+        QVERIFY_THROWS_EXCEPTION(DbError, fdb->qkont->value(u"Nazwa"_s));
+        QCOMPARE(fdb->qkont->RecordCount(), 0);
+    }
+};
+
+QTEST_MAIN(TestDataset)
+#include "tst_dataset.moc"
