@@ -1,1 +1,360 @@
-int main() { return 0; }
+// Data-layer benchmark: builds a synthetic farm database (default about one million rows,
+// shaped like decades of records of a large farm) in a temporary folder and prints, one
+// figure a line as "name: value":
+//   the floor (raw SQLite stepping every dataset's statement and touching every value)
+//   against our start-up opening all datasets; memory held against the file size;
+//   a filter on/off cycle on the largest dataset; ApplyUpdates of 1,000 cached changes
+//   against the same updates done raw in one transaction.
+// Usage: bench_data [rows]   (--smoke: a tiny run for CI)
+#include "data/fdb.h"
+#include "data/sqlite.h"
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <malloc.h>
+#include <random>
+#include <sqlite3.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+void execFile(sqlite3* db, const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(path));
+    const QByteArray sql = "BEGIN;" + f.readAll() + "\nCOMMIT;";
+    char* err = nullptr;
+    if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, &err) != SQLITE_OK)
+        qFatal("%s", err);
+}
+
+void exec(sqlite3* db, const char* sql)
+{
+    char* err = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK)
+        qFatal("%s", err);
+}
+
+struct Gen {
+    std::mt19937 rng {20140410};
+    int pick(int n) { return int(rng() % unsigned(n)); }
+    QString date(int fromYear = 1990)
+    {
+        const QDate d = QDate(fromYear, 1, 1).addDays(pick(365 * (2014 - fromYear)));
+        return d.toString(Qt::ISODate);
+    }
+};
+
+const char* const kNames[] = {"Pszenica ozima", "Jęczmień jary", "Rzepak ozimy", "Kukurydza na ziarno",
+                              "Buraki cukrowe", "Ziemniaki", "Żyto", "Owies", "Pszenżyto", "Łubin"};
+const char* const kPeople[] = {"Kowalski", "Nowak", "Wiśniewski", "Wójcik", "Kowalczyk", "Kamiński", "Lewandowski"};
+const char* const kMachines[] = {"Ursus C-360", "Zetor 7211", "Pług obracalny", "Siewnik Poznaniak",
+                                 "Opryskiwacz Pilmet", "Kombajn Bizon", "Przyczepa Autosan"};
+
+// Fills agro.db and lumivara with about `rows` rows in all.
+void build(const QString& dir, long rows)
+{
+    sqlite3* a = nullptr;
+    sqlite3* l = nullptr;
+    sqlite3_open(QDir(dir).filePath(u"agro.db"_s).toUtf8().constData(), &a);
+    sqlite3_open(QDir(dir).filePath(u"lumivara"_s).toUtf8().constData(), &l);
+    execFile(a, QStringLiteral(GZ_SOURCE_DIR "/data/sql/agro.sql"));
+    execFile(l, QStringLiteral(GZ_SOURCE_DIR "/data/sql/lumivara.sql"));
+    Gen g;
+    auto part = [rows](double share) { return std::max<long>(1, long(double(rows) * share)); };
+    exec(a, "BEGIN");
+    sqlite3_stmt* st = nullptr;
+    auto prep = [&](sqlite3* db, const char* sql) {
+        sqlite3_finalize(st);
+        sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    };
+    auto text = [&](int i, const QString& s) {
+        const QByteArray b = s.toUtf8();
+        sqlite3_bind_text(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    };
+    auto step = [&] {
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    };
+    const long works = part(0.10);
+    prep(a, "insert into prace (Nazwa, datar, dataz, typ, nrdzialki, pow, uwagi) values (?,?,?,?,?,?,?)");
+    for (long i = 0; i < works; ++i) {
+        text(1, QString::fromUtf8(kNames[g.pick(10)]) + u" – praca"_s);
+        const QString d = g.date();
+        text(2, d);
+        text(3, d);
+        text(4, u"Siew"_s);
+        text(5, QString::number(100 + g.pick(400)) + u"/"_s + QString::number(g.pick(9) + 1));
+        sqlite3_bind_double(st, 6, 0.5 + g.pick(2000) / 100.0);
+        text(7, g.pick(4) ? QString() : u"Warunki dobre, gleba wilgotna"_s);
+        step();
+    }
+    struct Res {
+        const char* sql;
+        double share;
+    };
+    for (const Res& r : {Res {"insert into pmaszyny (id, Nazwa) values (?,?)", 0.15},
+                         Res {"insert into pmatersiew (id, Nazwa) values (?,?)", 0.05},
+                         Res {"insert into pnawozy (id, Nazwa) values (?,?)", 0.05},
+                         Res {"insert into psrodki (id, Nazwa) values (?,?)", 0.05},
+                         Res {"insert into pzestmasz (id, Nazwa) values (?,?)", 0.03}}) {
+        prep(a, r.sql);
+        for (long i = 0; i < part(r.share); ++i) {
+            sqlite3_bind_int64(st, 1, 1 + g.pick(int(works)));
+            text(2, QString::fromUtf8(kMachines[g.pick(7)]));
+            step();
+        }
+    }
+    prep(a, "insert into ppracownicy (id, nazwisko, imie) values (?,?,?)");
+    for (long i = 0; i < part(0.15); ++i) {
+        sqlite3_bind_int64(st, 1, 1 + g.pick(int(works)));
+        text(2, QString::fromUtf8(kPeople[g.pick(7)]));
+        text(3, u"Jan"_s);
+        step();
+    }
+    prep(a, "insert into swinie (id, nazwa, dataur, plec, nriden, rasa, miejsce) values (?,?,?,?,?,?,?)");
+    const long animals = part(0.06);
+    for (long i = 0; i < animals; ++i) {
+        sqlite3_bind_int64(st, 1, 1000 + i);
+        text(2, u"Sztuka "_s + QString::number(i));
+        text(3, g.date(2000));
+        text(4, g.pick(2) ? u"Samica"_s : u"Samiec"_s);
+        text(5, u"PL"_s + QString::number(100000000 + i));
+        text(6, u"Wielka biała polska"_s);
+        text(7, u"Chlewnia 2"_s);
+        step();
+    }
+    for (const Res& r : {Res {"insert into zwywienie (id, data, rodzaj, ilosc) values (?,?,?,?)", 0.15},
+                         Res {"insert into waga (id, data, waga, uwagi) values (?,?,?,?)", 0.08},
+                         Res {"insert into finanse (id, data, nazwa, kwota) values (?,?,?,?)", 0.06}}) {
+        prep(a, r.sql);
+        for (long i = 0; i < part(r.share); ++i) {
+            sqlite3_bind_int64(st, 1, 1000 + g.pick(int(animals)));
+            text(2, g.date(2000));
+            text(3, u"Mieszanka paszowa"_s);
+            sqlite3_bind_double(st, 4, g.pick(100000) / 100.0);
+            step();
+        }
+    }
+    prep(a, "insert into potomstwo (id, data, miot, nr) values (?,?,?,?)");
+    for (long i = 0; i < part(0.04); ++i) {
+        sqlite3_bind_int64(st, 1, 1000 + g.pick(int(animals)));
+        text(2, g.date(2000));
+        sqlite3_bind_int64(st, 3, 1 + g.pick(14));
+        text(4, u"PL"_s + QString::number(200000000 + i));
+        step();
+    }
+    prep(a, "insert into kontrahent (Nazwa, Ulica, Kod, NIP, Telefon, typ) values (?,?,?,?,?,?)");
+    for (long i = 0; i < std::max<long>(1000, part(0.005)); ++i) {
+        text(1, u"Kontrahent "_s + QString::number(i) + u" Sp. z o.o."_s);
+        text(2, u"ul. Polna "_s + QString::number(g.pick(200)));
+        text(3, u"00-950"_s);
+        text(4, QString::number(5000000000LL + i));
+        text(5, u"+48 600 100 200"_s);
+        text(6, u"Odbiorca"_s);
+        step();
+    }
+    sqlite3_finalize(st);
+    st = nullptr;
+    exec(a, "COMMIT");
+    exec(l, "BEGIN");
+    const long docs = part(0.02);
+    prep(l, "insert into dokumenty (\"Typ dokumentu\", \"Nr dokumentu\", \"Data wystawienia\", \"Miejsce wystawienia\", idkontr) values (?,?,?,?,?)");
+    for (long i = 0; i < docs; ++i) {
+        text(1, u"Faktura Vat"_s);
+        text(2, QString::number(i + 1) + u"/2014"_s);
+        text(3, g.date(2005));
+        text(4, u"Kraków"_s);
+        sqlite3_bind_int64(st, 5, 1 + g.pick(1000));
+        step();
+    }
+    prep(l, "insert into zestaw (idd, Nazwa, Jednostka, \"Cena netto\", \"Ilość\", Vat, \"Wartość netto\", \"Wartość VAT\", \"Wartość brutto\") values (?,?,?,?,?,?,?,?,?)");
+    for (long i = 0; i < part(0.06); ++i) {
+        sqlite3_bind_int64(st, 1, 1 + g.pick(int(docs)));
+        text(2, QString::fromUtf8(kNames[g.pick(10)]));
+        text(3, u"t"_s);
+        const double price = 500 + g.pick(50000) / 100.0, qty = 1 + g.pick(300);
+        sqlite3_bind_double(st, 4, price);
+        sqlite3_bind_double(st, 5, qty);
+        sqlite3_bind_int64(st, 6, 8);
+        sqlite3_bind_double(st, 7, price * qty);
+        sqlite3_bind_double(st, 8, price * qty * 0.08);
+        sqlite3_bind_double(st, 9, price * qty * 1.08);
+        step();
+    }
+    sqlite3_finalize(st);
+    exec(l, "COMMIT");
+    sqlite3_close(a);
+    sqlite3_close(l);
+}
+
+// The floor: every dataset's statement stepped with the raw C API (opened as the data layer
+// opens it), every value touched.
+double floorSeconds(const QString& dir)
+{
+    QElapsedTimer t;
+    t.start();
+    size_t sink = 0;
+    for (const char* file : {"agro.db", "lumivara"}) {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(QDir(dir).filePath(QString::fromLatin1(file)).toUtf8().constData(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        const std::vector<gz::Dataset*>& sets =
+            QByteArray(file) == "agro.db" ? fdb->agroDatasets() : fdb->documentDatasets();
+        for (gz::Dataset* d : sets) {
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(db, d->statement().replace(u"select *"_s, u"select rowid, *"_s).toUtf8().constData(),
+                               -1, &st, nullptr);
+            const int n = sqlite3_column_count(st);
+            for (int c = 0; c < n; ++c)
+                sink += size_t(sqlite3_column_decltype(st, c) != nullptr);
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                for (int c = 0; c < n; ++c) {
+                    switch (sqlite3_column_type(st, c)) {
+                    case SQLITE_INTEGER: sink += size_t(sqlite3_column_int64(st, c)); break;
+                    case SQLITE_FLOAT: sink += size_t(sqlite3_column_double(st, c)); break;
+                    case SQLITE_TEXT: {
+                        const unsigned char* s = sqlite3_column_text(st, c);
+                        const int len = sqlite3_column_bytes(st, c);
+                        sink += len ? s[len - 1] : 0;
+                        break;
+                    }
+                    default: break;
+                    }
+                }
+            }
+            sqlite3_finalize(st);
+        }
+        sqlite3_close(db);
+    }
+    const double s = double(t.nsecsElapsed()) / 1e9;
+    if (sink == 42)
+        std::puts("");
+    return s;
+}
+
+size_t heapInUse()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    long rows = 1000000;
+    if (argc > 1)
+        rows = QByteArray(argv[1]) == "--smoke" ? 2000 : QByteArray(argv[1]).toLong();
+    QTemporaryDir dir;
+    QElapsedTimer t;
+    t.start();
+    build(dir.path(), rows);
+    const double fileBytes = double(QFileInfo(dir.filePath(u"agro.db"_s)).size()
+                                    + QFileInfo(dir.filePath(u"lumivara"_s)).size());
+    std::printf("rows: %ld\nbuild_s: %.2f\nfile_mb: %.1f\n", rows, double(t.nsecsElapsed()) / 1e9, fileBytes / 1048576.0);
+
+    fdb = new Tfdb;
+    // Warm the page cache, then take the best of three of each.
+    floorSeconds(dir.path());
+    double floorBest = 1e9, oursBest = 1e9;
+    size_t held = 0;
+    for (int i = 0; i < 3; ++i) {
+        floorBest = std::min(floorBest, floorSeconds(dir.path()));
+        delete fdb;
+        malloc_trim(0);
+        const size_t before = heapInUse();
+        fdb = new Tfdb;
+        t.restart();
+        fdb->openAll(dir.path());
+        oursBest = std::min(oursBest, double(t.nsecsElapsed()) / 1e9);
+        held = heapInUse() - before;
+    }
+    std::printf("floor_s: %.3f\nstartup_s: %.3f\nstartup_vs_floor: %.2f\n", floorBest, oursBest, oursBest / floorBest);
+    std::printf("memory_mb: %.1f\nmemory_vs_file: %.2f\n", double(held) / 1048576.0, double(held) / fileBytes);
+
+    // filter on/off on the largest dataset
+    gz::Dataset* largest = fdb->agroDatasets().front();
+    for (gz::Dataset* d : fdb->agroDatasets())
+        if (d->RecordCount() > largest->RecordCount())
+            largest = d;
+    t.restart();
+    largest->setFilter(u"id = 1001"_s);
+    largest->setFiltered(true);
+    const int found = largest->RecordCount();
+    largest->setFiltered(false);
+    std::printf("filter_dataset: %s\nfilter_rows: %d\nfilter_found: %d\nfilter_cycle_ms: %.1f\n",
+                qPrintable(largest->name()), largest->RecordCount(), found, double(t.nsecsElapsed()) / 1e6);
+
+    // 1,000 cached changes against the same updates done raw in one transaction
+    gz::Dataset* k = fdb->qkontr;
+    const int n = std::min(1000, k->RecordCount());
+    k->First();
+    for (int i = 0; i < n; ++i) {
+        k->Edit();
+        k->setValue(u"Telefon"_s, u"+48 700 000 "_s + QString::number(i));
+        k->Next();
+    }
+    t.restart();
+    k->ApplyUpdates();
+    const double applyS = double(t.nsecsElapsed()) / 1e9;
+    // Raw: the same statements a careful hand would write (where-all by rowid and values).
+    sqlite3* db = nullptr;
+    sqlite3_open(dir.filePath(u"agro.db"_s).toUtf8().constData(), &db);
+    t.restart();
+    exec(db, "BEGIN IMMEDIATE");
+    sqlite3_stmt* sel = nullptr;
+    sqlite3_prepare_v2(db, "select rowid, * from kontrahent limit ?", -1, &sel, nullptr);
+    sqlite3_bind_int(sel, 1, n);
+    std::vector<std::vector<QVariant>> rowsRead;
+    while (sqlite3_step(sel) == SQLITE_ROW) {
+        std::vector<QVariant> r;
+        for (int c = 0; c < sqlite3_column_count(sel); ++c)
+            r.push_back(sqlite3_column_type(sel, c) == SQLITE_NULL ? QVariant()
+                        : QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(sel, c)))));
+        rowsRead.push_back(std::move(r));
+    }
+    sqlite3_finalize(sel);
+    const double readS = double(t.nsecsElapsed()) / 1e9;
+    t.restart();
+    int i = 0;
+    for (const auto& r : rowsRead) {
+        // one prepared statement per change, as the data layer prepares per change
+        sqlite3_stmt* up = nullptr;
+        sqlite3_prepare_v2(db,
+                           "update kontrahent set Telefon = ? where rowid = ? and id is ? and Nazwa is ? and Ulica is ? "
+                           "and Kod is ? and NIP is ? and Telefon is ? and Email is ? and \"Nr konta\" is ? and Uwagi is ? "
+                           "and typ is ?",
+                           -1, &up, nullptr);
+        const QByteArray v = (u"+48 800 000 "_s + QString::number(i++)).toUtf8();
+        sqlite3_bind_text(up, 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(up, 2, r[0].toLongLong());
+        for (size_t c = 1; c < r.size(); ++c) {
+            if (r[c].isNull())
+                sqlite3_bind_null(up, int(c) + 2);
+            else {
+                const QByteArray b = r[c].toString().toUtf8();
+                sqlite3_bind_text(up, int(c) + 2, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+            }
+        }
+        sqlite3_step(up);
+        sqlite3_finalize(up);
+    }
+    exec(db, "COMMIT");
+    const double rawS = double(t.nsecsElapsed()) / 1e9;
+    Q_UNUSED(readS)
+    sqlite3_close(db);
+    std::printf("apply_changes: %d\napply_ms: %.1f\napply_raw_ms: %.1f\napply_vs_floor: %.2f\n", n, applyS * 1e3,
+                rawS * 1e3, applyS / rawS);
+    delete fdb;
+    fdb = nullptr;
+    return 0;
+}

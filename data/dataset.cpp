@@ -120,136 +120,179 @@ int compareValues(const QVariant& a, const QVariant& b)
 
 // ---------------------------------------------------------------- Store
 
+namespace {
+constexpr size_t kBlock = size_t(1) << 20;
+enum Tag : uint8_t { TNull, TInt8, TInt, TReal, TText, TBlob };
+
+template <typename T>
+void put(std::string& s, const T& v)
+{
+    s.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+template <typename T>
+T get(const char* p)
+{
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+void putInt(std::string& s, int64_t v)
+{
+    if (v >= -128 && v <= 127) {
+        s.push_back(char(TInt8));
+        s.push_back(char(int8_t(v)));
+    } else {
+        s.push_back(char(TInt));
+        put(s, v);
+    }
+}
+// Lengths are written 7 bits a byte, so a short text costs one byte more than its letters.
+void putBytes(std::string& s, uint8_t tag, const char* data, uint32_t n)
+{
+    s.push_back(char(tag));
+    uint32_t v = n;
+    while (v >= 0x80) {
+        s.push_back(char(uint8_t(v) | 0x80));
+        v >>= 7;
+    }
+    s.push_back(char(v));
+    s.append(data, n);
+}
+uint32_t getLength(const char*& p)
+{
+    uint32_t v = 0;
+    for (int shift = 0;; shift += 7) {
+        const uint8_t b = uint8_t(*p++);
+        v |= uint32_t(b & 0x7f) << shift;
+        if (!(b & 0x80))
+            return v;
+    }
+}
+} // namespace
+
 void Dataset::Store::reset(int ncols)
 {
-    payload.assign(size_t(ncols), {});
-    tag.assign(size_t(ncols), {});
-    rowid.clear();
-    arena.clear();
+    m_ncols = ncols;
+    m_rows.clear();
+    m_rows.shrink_to_fit();
+    m_blocks.clear();
+    m_blockUsed = m_blockSize = 0;
 }
 
-int Dataset::Store::appendFromStatement(sqlite3_stmt* st, int firstCol, int ncols)
+int Dataset::Store::commit()
 {
+    const size_t n = m_scratch.size();
+    if (m_blocks.empty() || m_blockUsed + n > m_blockSize) {
+        // Blocks grow from small to large, so a small table holds little memory.
+        m_blockSize = std::max(std::min(kBlock, m_blockSize ? m_blockSize * 2 : size_t(4096)), n);
+        m_blocks.push_back(std::unique_ptr<char[]>(new char[m_blockSize])); // not zeroed: every byte is written before use
+        m_blockUsed = 0;
+    }
+    char* p = m_blocks.back().get() + m_blockUsed;
+    std::memcpy(p, m_scratch.data(), n);
+    m_blockUsed += n;
+    m_rows.push_back(p);
+    return size() - 1;
+}
+
+int Dataset::Store::appendFromStatement(sqlite3_stmt* st, int firstCol, int ncols, int64_t rowid)
+{
+    m_scratch.clear();
+    put(m_scratch, rowid);
     for (int c = 0; c < ncols; ++c) {
         const int sc = firstCol + c;
-        uint64_t p = 0;
-        uint8_t t;
         switch (sqlite3_column_type(st, sc)) {
         case SQLITE_NULL:
-            t = TNull;
+            m_scratch.push_back(char(TNull));
             break;
-        case SQLITE_INTEGER: {
-            const sqlite3_int64 v = sqlite3_column_int64(st, sc);
-            std::memcpy(&p, &v, sizeof p);
-            t = TInt;
+        case SQLITE_INTEGER:
+            putInt(m_scratch, sqlite3_column_int64(st, sc));
             break;
-        }
-        case SQLITE_FLOAT: {
-            const double v = sqlite3_column_double(st, sc);
-            std::memcpy(&p, &v, sizeof p);
-            t = TReal;
+        case SQLITE_FLOAT:
+            m_scratch.push_back(char(TReal));
+            put(m_scratch, sqlite3_column_double(st, sc));
             break;
-        }
         case SQLITE_BLOB: {
-            const void* b = sqlite3_column_blob(st, sc);
-            const uint32_t n = uint32_t(sqlite3_column_bytes(st, sc));
-            p = arena.size();
-            arena.append(reinterpret_cast<const char*>(&n), sizeof n);
-            arena.append(static_cast<const char*>(b), n);
-            t = TBlob;
+            const char* b = static_cast<const char*>(sqlite3_column_blob(st, sc));
+            putBytes(m_scratch, TBlob, b, uint32_t(sqlite3_column_bytes(st, sc)));
             break;
         }
         default: {
             const char* s = reinterpret_cast<const char*>(sqlite3_column_text(st, sc));
-            const uint32_t n = uint32_t(sqlite3_column_bytes(st, sc));
-            p = arena.size();
-            arena.append(reinterpret_cast<const char*>(&n), sizeof n);
-            arena.append(s, n);
-            t = TText;
+            putBytes(m_scratch, TText, s, uint32_t(sqlite3_column_bytes(st, sc)));
         }
         }
-        payload[size_t(c)].push_back(p);
-        tag[size_t(c)].push_back(t);
     }
-    rowid.push_back(0);
-    return size() - 1;
+    return commit();
 }
 
-int Dataset::Store::appendValues(const std::vector<QVariant>& raw, int64_t rid)
+int Dataset::Store::appendValues(const std::vector<QVariant>& raw, int64_t rowid)
 {
-    for (size_t c = 0; c < raw.size(); ++c) {
-        const QVariant& v = raw[c];
-        uint64_t p = 0;
-        uint8_t t;
+    m_scratch.clear();
+    put(m_scratch, rowid);
+    for (const QVariant& v : raw) {
         if (v.isNull()) {
-            t = TNull;
+            m_scratch.push_back(char(TNull));
         } else if (v.metaType().id() == QMetaType::LongLong) {
-            const qlonglong x = v.toLongLong();
-            std::memcpy(&p, &x, sizeof p);
-            t = TInt;
+            putInt(m_scratch, v.toLongLong());
         } else if (v.metaType().id() == QMetaType::Double) {
-            const double x = v.toDouble();
-            std::memcpy(&p, &x, sizeof p);
-            t = TReal;
+            m_scratch.push_back(char(TReal));
+            put(m_scratch, v.toDouble());
         } else if (v.metaType().id() == QMetaType::QByteArray) {
             const QByteArray b = v.toByteArray();
-            const uint32_t n = uint32_t(b.size());
-            p = arena.size();
-            arena.append(reinterpret_cast<const char*>(&n), sizeof n);
-            arena.append(b.constData(), n);
-            t = TBlob;
+            putBytes(m_scratch, TBlob, b.constData(), uint32_t(b.size()));
         } else {
             const QByteArray b = v.toString().toUtf8();
-            const uint32_t n = uint32_t(b.size());
-            p = arena.size();
-            arena.append(reinterpret_cast<const char*>(&n), sizeof n);
-            arena.append(b.constData(), n);
-            t = TText;
+            putBytes(m_scratch, TText, b.constData(), uint32_t(b.size()));
         }
-        payload[c].push_back(p);
-        tag[c].push_back(t);
     }
-    rowid.push_back(rid);
-    return size() - 1;
+    return commit();
+}
+
+const char* Dataset::Store::cell(int row, int col) const
+{
+    const char* p = m_rows[size_t(row)] + sizeof(int64_t);
+    for (int c = 0; c < col; ++c) {
+        switch (uint8_t(*p++)) {
+        case TNull: break;
+        case TInt8: p += 1; break;
+        case TInt:
+        case TReal: p += 8; break;
+        default: {
+            const uint32_t n = getLength(p);
+            p += n;
+        }
+        }
+    }
+    return p;
+}
+
+int64_t Dataset::Store::rowid(int row) const
+{
+    return get<int64_t>(m_rows[size_t(row)]);
 }
 
 QVariant Dataset::Store::raw(int row, int col) const
 {
-    const uint64_t p = payload[size_t(col)][size_t(row)];
-    switch (tag[size_t(col)][size_t(row)]) {
+    const char* p = cell(row, col);
+    switch (uint8_t(*p++)) {
     case TNull:
         return QVariant();
-    case TInt: {
-        qlonglong v;
-        std::memcpy(&v, &p, sizeof v);
-        return QVariant(v);
-    }
-    case TReal: {
-        double v;
-        std::memcpy(&v, &p, sizeof v);
-        return QVariant(v);
-    }
+    case TInt8:
+        return QVariant(qlonglong(int8_t(*p)));
+    case TInt:
+        return QVariant(qlonglong(get<int64_t>(p)));
+    case TReal:
+        return QVariant(get<double>(p));
     case TBlob: {
-        uint32_t n;
-        std::memcpy(&n, arena.data() + p, sizeof n);
-        return QVariant(QByteArray(arena.data() + p + sizeof n, qsizetype(n)));
+        const uint32_t n = getLength(p);
+        return QVariant(QByteArray(p, qsizetype(n)));
     }
     default: {
-        uint32_t n;
-        std::memcpy(&n, arena.data() + p, sizeof n);
-        return QVariant(QString::fromUtf8(arena.data() + p + sizeof n, qsizetype(n)));
+        const uint32_t n = getLength(p);
+        return QVariant(QString::fromUtf8(p, qsizetype(n)));
     }
     }
-}
-
-void Dataset::Store::shrink()
-{
-    for (auto& v : payload)
-        v.shrink_to_fit();
-    for (auto& v : tag)
-        v.shrink_to_fit();
-    rowid.shrink_to_fit();
-    arena.shrink_to_fit();
 }
 
 // ---------------------------------------------------------------- Dataset
@@ -330,8 +373,7 @@ void Dataset::Open()
     m_rows.clear();
     m_pending.clear();
     while (st.step()) {
-        const int id = m_store.appendFromStatement(st.handle(), 1, n);
-        m_store.rowid[size_t(id)] = sqlite3_column_int64(st.handle(), 0);
+        m_store.appendFromStatement(st.handle(), 1, n, sqlite3_column_int64(st.handle(), 0));
     }
     m_store.shrink();
     m_rows.resize(size_t(m_store.size()));
@@ -868,14 +910,14 @@ void Dataset::Post()
             return;
         }
         if (m_mode == Immediate) {
-            newId = m_store.appendValues(m_buf, m_store.rowid[size_t(orig)]);
+            newId = m_store.appendValues(m_buf, m_store.rowid(orig));
             try {
                 writeUpdate(orig, newId);
             } catch (...) {
                 throw; // the appended copy is simply unused
             }
         } else {
-            newId = m_store.appendValues(m_buf, m_store.rowid[size_t(orig)]);
+            newId = m_store.appendValues(m_buf, m_store.rowid(orig));
             auto it = std::find_if(m_pending.begin(), m_pending.end(),
                                    [orig](const Pending& p) { return p.cur == orig; });
             if (it != m_pending.end())
@@ -976,10 +1018,6 @@ void Dataset::ApplyUpdates()
         if (it != v.end())
             emit rowChanged(int(it - v.begin()));
     }
-    for (const Pending& p : m_pending) {
-        if (p.kind == Pending::Upd)
-            m_store.rowid[size_t(p.cur)] = m_store.rowid[size_t(p.orig)];
-    }
     m_pending.clear();
 }
 
@@ -1027,7 +1065,7 @@ QString Dataset::whereAllSql() const
 
 void Dataset::bindWhereAll(Statement& st, int firstIndex, int origId) const
 {
-    st.bind(firstIndex, QVariant(qlonglong(m_store.rowid[size_t(origId)])));
+    st.bind(firstIndex, QVariant(qlonglong(m_store.rowid(origId))));
     for (int c = 0; c < fieldCount(); ++c)
         st.bind(firstIndex + 1 + c, m_store.raw(origId, c));
 }
@@ -1043,9 +1081,7 @@ int Dataset::readBack(int64_t rowid)
     const int ncols = sqlite3_column_count(st.handle()) - 1;
     if (ncols != fieldCount())
         throw DbError(u"Tabela %1 ma inne kolumny niż odczytane"_s.arg(m_table));
-    const int id = m_store.appendFromStatement(st.handle(), 1, ncols);
-    m_store.rowid[size_t(id)] = rowid;
-    return id;
+    return m_store.appendFromStatement(st.handle(), 1, ncols, rowid);
 }
 
 void Dataset::writeInsert(int srcId, int& outId)

@@ -131,22 +131,29 @@ private:
         QString key; // lower case
         ColType type;
     };
-    // Rows are held column by column: an 8-byte payload and a 1-byte tag per cell,
-    // text as UTF-8 in one arena. Rows are never changed in place: a changed row is
-    // appended anew, so the values as read stay available for the where-all check.
-    enum Tag : uint8_t { TNull, TInt, TReal, TText, TBlob };
-    struct Store {
-        std::vector<std::vector<uint64_t>> payload;
-        std::vector<std::vector<uint8_t>> tag;
-        std::vector<int64_t> rowid;
-        std::string arena;
+    // Rows are held packed, one after another in large blocks: a tag byte per cell, then
+    // its value (whole numbers in 1 or 8 bytes, reals in 8, text as UTF-8 with its length),
+    // with the rowid in front. Rows are never changed in place: a changed row is appended
+    // anew, so the values as read stay available for the where-all check.
+    class Store
+    {
+    public:
         void reset(int ncols);
-        int size() const { return int(rowid.size()); }
-        int appendFromStatement(sqlite3_stmt* st, int firstCol, int ncols);
+        int size() const { return int(m_rows.size()); }
+        int appendFromStatement(sqlite3_stmt* st, int firstCol, int ncols, int64_t rowid);
         int appendValues(const std::vector<QVariant>& raw, int64_t rowid);
         QVariant raw(int row, int col) const;
-        bool isNull(int row, int col) const { return tag[size_t(col)][size_t(row)] == TNull; }
-        void shrink();
+        int64_t rowid(int row) const;
+        void shrink() { m_rows.shrink_to_fit(); }
+
+    private:
+        const char* cell(int row, int col) const;
+        int commit(); // moves the row in m_scratch into a block
+        int m_ncols = 0;
+        std::vector<const char*> m_rows;
+        std::vector<std::unique_ptr<char[]>> m_blocks;
+        size_t m_blockUsed = 0, m_blockSize = 0;
+        std::string m_scratch;
     };
     struct Pending {
         enum Kind { Ins, Upd, Del } kind;
