@@ -114,6 +114,14 @@ DbGrid::DbGrid(QWidget* parent) : QTableView(parent)
 void DbGrid::setDataset(Dataset* ds, std::vector<GridColumn> columns)
 {
     delete m_model;
+    for (const auto& c : m_holds)
+        disconnect(c);
+    // While rows come and go the view shifts its own current row; that is not the user
+    // choosing a row, so it must not move the dataset. These run before the model's.
+    auto hold = [this] { m_syncing = true; };
+    m_holds = {connect(ds, &Dataset::aboutToReset, this, hold),
+               connect(ds, &Dataset::rowAboutToBeInserted, this, hold),
+               connect(ds, &Dataset::rowAboutToBeRemoved, this, hold)};
     m_model = new DatasetModel(ds, std::move(columns), this);
     setModel(m_model);
     applyWidths();
@@ -122,13 +130,20 @@ void DbGrid::setDataset(Dataset* ds, std::vector<GridColumn> columns)
         followDataset(m_model->dataset()->recNo());
     });
     connect(ds, &Dataset::currentChanged, this, &DbGrid::followDataset);
-    connect(ds, &Dataset::rowInserted, this, [this](int) { followDataset(m_model->dataset()->recNo()); });
+    auto release = [this] {
+        m_syncing = false;
+        followDataset(m_model->dataset()->recNo());
+    };
+    connect(ds, &Dataset::reset, this, release);
+    connect(ds, &Dataset::rowInserted, this, release);
+    connect(ds, &Dataset::rowRemoved, this, release);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &DbGrid::onSelection);
     followDataset(ds->recNo());
 }
 
 void DbGrid::applyWidths()
 {
+    horizontalHeader()->setMinimumSectionSize(16);
     horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
     setColumnWidth(0, 20);
     const auto& cols = m_model->shownColumns();

@@ -59,6 +59,7 @@ private:
     void onSelection();
     DatasetModel* m_model = nullptr;
     bool m_syncing = false;
+    std::vector<QMetaObject::Connection> m_holds;
 };
 
 } // namespace gz

@@ -20,12 +20,20 @@ void FieldLink::bind(Dataset* ds, const QString& field)
     m_ds = ds;
     m_field = field;
     if (ds) {
-        m_c[0] = connect(ds, &Dataset::currentChanged, this, [this] { refresh(); });
+        // What this control itself set off (a new row begun, the value stored) must not
+        // be shown back into it while the user is typing.
+        m_c[0] = connect(ds, &Dataset::currentChanged, this, [this] {
+            if (!m_writing)
+                refresh();
+        });
         m_c[1] = connect(ds, &Dataset::rowChanged, this, [this](int pos) {
             if (m_ds && pos == m_ds->recNo() && !m_writing)
                 refresh();
         });
-        m_c[2] = connect(ds, &Dataset::reset, this, [this] { refresh(); });
+        m_c[2] = connect(ds, &Dataset::reset, this, [this] {
+            if (!m_writing)
+                refresh();
+        });
         m_c[3] = connect(ds, &Dataset::stateChanged, this, [this] {
             if (!m_writing)
                 refresh();

@@ -23,7 +23,10 @@ ModalWindow::ModalWindow(QWidget* parent)
 
 int ModalWindow::showModal()
 {
-    adjustSize();
+    // A window that chose its size in its constructor (a list sized to its columns),
+    // or was resized by the user at an earlier showing, keeps it.
+    if (!testAttribute(Qt::WA_Resized))
+        adjustSize();
     if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
         const QRect r = s->availableGeometry();
         move(r.center() - rect().center());
@@ -125,8 +128,8 @@ void ListWindow::setup(const Setup& s)
 
 void ListWindow::showEditor()
 {
-    if (m_editor)
-        m_editor->showModal();
+    if (EditorWindow* e = editor())
+        e->showModal();
 }
 
 void ListWindow::addRow()

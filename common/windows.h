@@ -25,8 +25,9 @@ class ModalWindow : public QDialog
     Q_OBJECT
 public:
     explicit ModalWindow(QWidget* parent = nullptr);
-    // Shows the window modally, centred on the screen.
-    int showModal();
+    // Shows the window modally, centred on the screen; a window shown otherwise
+    // (maximised, for one) says so by overriding.
+    virtual int showModal();
 };
 
 // A button of a window bar: text, objectName, and the handler run through the guard.
@@ -71,7 +72,9 @@ public:
     QHBoxLayout* bottomBar() const { return m_bottom; }
 
     void setEditor(EditorWindow* e) { m_editor = e; }
-    EditorWindow* editor() const { return m_editor; }
+    // The editor the add and edit buttons show. Windows are created in a fixed order, in
+    // which an editor may come after its list: such a list names its editor here.
+    virtual EditorWindow* editor() const { return m_editor; }
 
     // The steps of the pattern; windows override to add their differences.
     virtual void addRow();       // Insert, defaults, show the editor

@@ -96,7 +96,11 @@ void type(QWidget* w, const QString& objectName, const QString& text)
         inner->selectAll();
         f = inner;
     }
-    QTest::keyClicks(f, text);
+    // keyClicks only knows ASCII; Polish letters go in as key events carrying their text.
+    for (const QChar ch : text) {
+        QTest::sendKeyEvent(QTest::Press, f, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, f, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
 }
 
 QStringList messagesWhile(const std::function<void()>& action)

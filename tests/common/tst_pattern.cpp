@@ -1,0 +1,266 @@
+// The list-and-editor pattern, driven as a user drives it: buttons clicked, fields typed,
+// results read from the database file with independent SQL.
+#include "common/dbcontrols.h"
+#include "common/windows.h"
+#include "data/fdb.h"
+#include "tests/support/testenv.h"
+#include "tests/support/ui.h"
+#include <QFormLayout>
+#include <QTest>
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace gz;
+using namespace gz::test;
+
+namespace {
+
+class Editor : public EditorWindow
+{
+public:
+    explicit Editor(Dataset* ds)
+    {
+        setDataset(ds);
+        setWindowTitle(u"Dane"_s);
+        auto* p = page();
+        field(p, u"Nazwa"_s, u"Nazwa"_s, ds->fieldNames().contains(u"Nazwa"_s) ? u"Nazwa"_s : u"Maszyna"_s, new DbEdit);
+    }
+};
+
+class List : public ListWindow
+{
+public:
+    QString defaultName;
+    List(Dataset* ds, const QString& table)
+    {
+        Setup s;
+        s.caption = u"Lista"_s;
+        s.dataset = ds;
+        s.columns = {{u"Nazwa"_s, u"Nazwa"_s, 120}, {u"Symbol"_s, u"Symbol"_s, 60}, {u"Brak"_s, u"Brak"_s, 50}};
+        s.addText = u"Dodaj"_s;
+        s.editText = u"Edytuj"_s;
+        s.deleteText = u"Usuń"_s;
+        s.cancelVisible = true;
+        s.search = {{u"Nazwa"_s, u"Nazwa"_s}, {u"Symbol"_s, u"Symbol"_s}};
+        s.searchTable = table;
+        setup(s);
+        editorWindow = std::make_unique<Editor>(ds);
+        setEditor(editorWindow.get());
+    }
+    void setDefaults() override
+    {
+        if (!defaultName.isEmpty())
+            dataset()->setValue(u"Nazwa"_s, defaultName);
+    }
+    std::unique_ptr<Editor> editorWindow;
+};
+
+int rows(const QString& db, const QString& table)
+{
+    return sqlValue(db, u"select count(*) from "_s + table).toInt();
+}
+
+} // namespace
+
+class TestPattern : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TestEnv> env;
+    std::unique_ptr<List> list;
+
+    // Clicks a list button that opens the editor, then runs `inEditor` on it.
+    void throughEditor(const QString& button, std::function<void(QWidget*)> inEditor)
+    {
+        onModal([inEditor](QWidget* e) { inEditor(e); });
+        click(list.get(), button);
+    }
+
+private slots:
+    void init()
+    {
+        pinPolishLocale();
+        env = std::make_unique<TestEnv>();
+        sqlExec(env->agro(), u"insert into kontener (Nazwa, Symbol) values ('Beczka', 'B'), ('Silos', 'S')"_s);
+        fdb->qkont->Close();
+        fdb->qkont->Open();
+        list = std::make_unique<List>(fdb->qkont, u"kontener"_s);
+    }
+    void cleanup()
+    {
+        list.reset();
+        env.reset();
+    }
+
+    void gridShowsOnlyExistingColumnsWithTheirHeaders()
+    {
+        auto* m = list->grid()->datasetModel();
+        QCOMPARE(m->columnCount(), 3); // fixed column + Nazwa + Symbol; "Brak" dropped
+        QCOMPARE(m->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), u"Nazwa"_s);
+        QCOMPARE(list->grid()->columnWidth(0), 20);
+        QCOMPARE(list->grid()->columnWidth(1), 120);
+        QCOMPARE(m->rowCount(), 2);
+        QCOMPARE(m->data(m->index(1, 1), Qt::DisplayRole).toString(), u"Silos"_s);
+    }
+
+    void gridAndDatasetShareTheCurrentRow()
+    {
+        list->grid()->selectRow(1);
+        QCOMPARE(fdb->qkont->recNo(), 1);
+        fdb->qkont->First();
+        QCOMPARE(list->grid()->currentIndex().row(), 0);
+    }
+
+    void addThenOkWithoutTypingAddsNothingOnACachedDataset()
+    {
+        throughEditor(u"Dodaj"_s, [](QWidget* e) { click(e, u"Ok"_s); });
+        QCOMPARE(rows(env->agro(), u"kontener"_s), 2);
+        QCOMPARE(fdb->qkont->RecordCount(), 2);
+    }
+
+    void addWithDefaultsThenOkAddsTheDefaults()
+    {
+        list->defaultName = u"Paleta"_s;
+        throughEditor(u"Dodaj"_s, [](QWidget* e) { click(e, u"Ok"_s); });
+        QCOMPARE(sqlValue(env->agro(), u"select count(*) from kontener where Nazwa = 'Paleta'"_s).toInt(), 1);
+    }
+
+    void addTypeOkStoresAndAnulujLeavesTheListAsItWas()
+    {
+        throughEditor(u"Dodaj"_s, [](QWidget* e) {
+            type(e, u"Nazwa"_s, u"Zbiornik"_s);
+            click(e, u"Ok"_s);
+        });
+        QCOMPARE(sqlValue(env->agro(), u"select count(*) from kontener where Nazwa = 'Zbiornik'"_s).toInt(), 1);
+        throughEditor(u"Dodaj"_s, [](QWidget* e) {
+            type(e, u"Nazwa"_s, u"Nie ma"_s);
+            click(e, u"Anuluj"_s);
+        });
+        QCOMPARE(fdb->qkont->RecordCount(), 3);
+        QCOMPARE(rows(env->agro(), u"kontener"_s), 3);
+        throughEditor(u"Edytuj"_s, [](QWidget* e) {
+            type(e, u"Nazwa"_s, u"Zmiana"_s);
+            click(e, u"Anuluj"_s);
+        });
+        QCOMPARE(sqlValue(env->agro(), u"select count(*) from kontener where Nazwa = 'Zmiana'"_s).toInt(), 0);
+    }
+
+    void editChangesTheSelectedRow()
+    {
+        list->grid()->selectRow(1);
+        throughEditor(u"Edytuj"_s, [](QWidget* e) {
+            QCOMPARE(e->findChild<QLineEdit*>(u"Nazwa"_s)->text(), u"Silos"_s);
+            type(e, u"Nazwa"_s, u"Silos zbożowy"_s);
+            click(e, u"Ok"_s);
+        });
+        QCOMPARE(sqlValue(env->agro(), u"select Symbol from kontener where Nazwa = 'Silos zbożowy'"_s).toString(), u"S"_s);
+    }
+
+    void deleteWritesAtOnceAndAnulujDoesNotUndoIt()
+    {
+        onModal([this](QWidget* w) {
+            click(w, u"Usuń"_s);
+            QCOMPARE(rows(env->agro(), u"kontener"_s), 1);
+            click(w, u"Anuluj"_s);
+        });
+        list->showModal();
+        QCOMPARE(rows(env->agro(), u"kontener"_s), 1);
+        click(list.get(), u"Usuń"_s);
+        click(list.get(), u"Usuń"_s); // empty list: nothing, no message
+        QCOMPARE(rows(env->agro(), u"kontener"_s), 0);
+    }
+
+    void editOnAnEmptyListBeginsARowWhenTyped()
+    {
+        sqlExec(env->agro(), u"delete from kontener"_s);
+        fdb->qkont->Close();
+        fdb->qkont->Open();
+        throughEditor(u"Edytuj"_s, [](QWidget* e) {
+            QVERIFY(e->findChild<QLineEdit*>(u"Nazwa"_s)->text().isEmpty());
+            type(e, u"Nazwa"_s, u"Pryzma"_s);
+            click(e, u"Ok"_s);
+        });
+        QCOMPARE(sqlValue(env->agro(), u"select Nazwa from kontener"_s).toString(), u"Pryzma"_s);
+    }
+
+    void immediateAddThenOkAddsARowOfDatabaseValues()
+    {
+        List sets(fdb->qzestaw, u"zestmasz"_s);
+        onModal([](QWidget* e) { click(e, u"Ok"_s); });
+        click(&sets, u"Dodaj"_s);
+        QCOMPARE(rows(env->agro(), u"zestmasz"_s), 1);
+        QVERIFY(sqlValue(env->agro(), u"select id from zestmasz"_s).toInt() > 0);
+    }
+
+    // A refused save on an immediate dataset: the message, and the editor stays open.
+    void refusedSaveKeepsTheEditorOpen()
+    {
+        sqlExec(env->agro(), u"insert into zestmasz (Nazwa) values ('Orka')"_s);
+        fdb->qzestaw->Close();
+        fdb->qzestaw->Open();
+        sqlExec(env->agro(), u"update zestmasz set Nazwa = 'Orka zimowa'"_s);
+        List sets(fdb->qzestaw, u"zestmasz"_s);
+        QStringList shown;
+        bool stillOpen = false;
+        onModal([&](QWidget* e) {
+            type(e, u"Nazwa"_s, u"Siew"_s);
+            shown = messagesWhile([&] { click(e, u"Ok"_s); });
+            stillOpen = e->isVisible();
+            click(e, u"Anuluj"_s);
+        });
+        click(&sets, u"Edytuj"_s);
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(stillOpen);
+        QCOMPARE(sqlValue(env->agro(), u"select Nazwa from zestmasz"_s).toString(), u"Orka zimowa"_s);
+    }
+
+    void aRowAddedInOneWindowShowsInAnother()
+    {
+        List other(fdb->qkont, u"kontener"_s);
+        throughEditor(u"Dodaj"_s, [](QWidget* e) {
+            type(e, u"Nazwa"_s, u"Kosz"_s);
+            click(e, u"Ok"_s);
+        });
+        QCOMPARE(other.grid()->model()->rowCount(), 3);
+    }
+
+    void search_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("prefix") << u"Be"_s << 0 << QStringList {u"Beczka"_s};
+        QTest::newRow("lower case finds upper") << u"sil"_s << 0 << QStringList {u"Silos"_s};
+        QTest::newRow("quote is a character") << u"O'"_s << 0 << QStringList {u"O'Hara"_s};
+        QTest::newRow("other column, NULL not found") << QString() << 1 << QStringList {u"Beczka"_s, u"Silos"_s};
+    }
+    void search()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, column);
+        QFETCH(QStringList, found);
+        sqlExec(env->agro(), u"insert into kontener (Nazwa) values ('O''Hara')"_s);
+        List picker(fdb->qkont, u"kontener"_s); // a second window on the same dataset
+        list->searchColumn()->setCurrentIndex(column);
+        type(list.get(), u"Edit1"_s, text);
+        click(list.get(), u"Szukaj"_s);
+        QStringList names;
+        for (int r = 0; r < picker.grid()->model()->rowCount(); ++r)
+            names << picker.grid()->model()->index(r, 1).data().toString();
+        QCOMPARE(names, found);
+        QCOMPARE(fdb->qkont->recNo(), 0);
+    }
+
+    void boundFieldsFollowTheCurrentRow()
+    {
+        auto* edit = list->editorWindow->findChild<DbEdit*>(u"Nazwa"_s);
+        fdb->qkont->Last();
+        QCOMPARE(edit->text(), u"Silos"_s);
+        fdb->qkont->First();
+        QCOMPARE(edit->text(), u"Beczka"_s);
+        QCOMPARE(fdb->qkont->state(), Dataset::dsBrowse); // showing is not changing
+    }
+};
+
+QTEST_MAIN(TestPattern)
+#include "tst_pattern.moc"
+
