@@ -2,6 +2,7 @@
 #include "app/style.h"
 #include "app/program.h"
 #include <QApplication>
+#include <QScreen>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -12,6 +13,9 @@ int main(int argc, char** argv)
     QApplication::setApplicationDisplayName(u"Gravello ZQ"_s);
     gz::applyIcebergClassico(app);
     gz::createProgram();
+    // Fill the screen even where no window manager maximizes windows.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        gl->setGeometry(screen->availableGeometry());
     gl->showMaximized();
     const int rc = app.exec();
     gz::destroyProgram();
