@@ -306,7 +306,8 @@ int main(int argc, char** argv)
     t.restart();
     k->ApplyUpdates();
     const double applyS = double(t.nsecsElapsed()) / 1e9;
-    // Raw: the same statements a careful hand would write (where-all by rowid and values).
+    // Raw: the same updates as a careful hand would write them (one prepared statement,
+    // the row found by rowid and every value read), in one transaction.
     sqlite3* db = nullptr;
     sqlite3_open(dir.filePath(u"agro.db"_s).toUtf8().constData(), &db);
     t.restart();
@@ -326,14 +327,13 @@ int main(int argc, char** argv)
     const double readS = double(t.nsecsElapsed()) / 1e9;
     t.restart();
     int i = 0;
+    sqlite3_stmt* up = nullptr;
+    sqlite3_prepare_v2(db,
+                       "update kontrahent set Telefon = ? where rowid = ? and id is ? and Nazwa is ? and Ulica is ? "
+                       "and Kod is ? and NIP is ? and Telefon is ? and Email is ? and \"Nr konta\" is ? and Uwagi is ? "
+                       "and typ is ?",
+                       -1, &up, nullptr);
     for (const auto& r : rowsRead) {
-        // one prepared statement per change, as the data layer prepares per change
-        sqlite3_stmt* up = nullptr;
-        sqlite3_prepare_v2(db,
-                           "update kontrahent set Telefon = ? where rowid = ? and id is ? and Nazwa is ? and Ulica is ? "
-                           "and Kod is ? and NIP is ? and Telefon is ? and Email is ? and \"Nr konta\" is ? and Uwagi is ? "
-                           "and typ is ?",
-                           -1, &up, nullptr);
         const QByteArray v = (u"+48 800 000 "_s + QString::number(i++)).toUtf8();
         sqlite3_bind_text(up, 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
         sqlite3_bind_int64(up, 2, r[0].toLongLong());
@@ -346,8 +346,9 @@ int main(int argc, char** argv)
             }
         }
         sqlite3_step(up);
-        sqlite3_finalize(up);
+        sqlite3_reset(up);
     }
+    sqlite3_finalize(up);
     exec(db, "COMMIT");
     const double rawS = double(t.nsecsElapsed()) / 1e9;
     Q_UNUSED(readS)

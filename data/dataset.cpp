@@ -381,9 +381,13 @@ void Dataset::Open()
         m_rows[size_t(i)] = i;
     m_orderCol = m_opt.orderBy.isEmpty() ? -1 : fieldIndex(m_opt.orderBy);
     if (m_orderCol >= 0) {
-        std::stable_sort(m_rows.begin(), m_rows.end(), [this](int a, int b) {
-            return compareValues(m_store.raw(a, m_orderCol), m_store.raw(b, m_orderCol)) < 0;
-        });
+        // Each key is decoded once; rows that already come in order are left as they are.
+        std::vector<QVariant> keys(m_rows.size());
+        for (size_t i = 0; i < keys.size(); ++i)
+            keys[i] = m_store.raw(int(i), m_orderCol);
+        auto less = [&keys](int a, int b) { return compareValues(keys[size_t(a)], keys[size_t(b)]) < 0; };
+        if (!std::is_sorted(m_rows.begin(), m_rows.end(), less))
+            std::stable_sort(m_rows.begin(), m_rows.end(), less);
     }
     emit aboutToReset();
     m_state = dsBrowse;
@@ -404,6 +408,7 @@ void Dataset::Close()
     if (!Active())
         return;
     emit aboutToReset();
+    m_statements.clear();
     m_state = dsInactive;
     m_store.reset(0);
     m_rows.clear();
@@ -1070,11 +1075,21 @@ void Dataset::bindWhereAll(Statement& st, int firstIndex, int origId) const
         st.bind(firstIndex + 1 + c, m_store.raw(origId, c));
 }
 
+Statement& Dataset::prepared(const QString& sql)
+{
+    // Writes of one dataset repeat the same few statements: prepare each once.
+    auto it = m_statements.find(sql);
+    if (it == m_statements.end())
+        it = m_statements.emplace(sql, std::make_unique<Statement>(*m_conn, sql)).first;
+    it->second->reset();
+    return *it->second;
+}
+
 static const QString kStale = u"Wiersz został zmieniony lub usunięty poza programem; zmiana nie została zapisana."_s;
 
 int Dataset::readBack(int64_t rowid)
 {
-    Statement st(*m_conn, u"select rowid, * from "_s + quoteIdent(m_table) + u" where rowid = ?"_s);
+    Statement& st = prepared(u"select rowid, * from "_s + quoteIdent(m_table) + u" where rowid = ?"_s);
     st.bind(1, QVariant(qlonglong(rowid)));
     if (!st.step())
         throw DbError(kStale);
@@ -1110,7 +1125,7 @@ void Dataset::writeInsert(int srcId, int& outId)
         ? u"insert into "_s + quoteIdent(m_table) + u" default values"_s
         : u"insert into "_s + quoteIdent(m_table) + u" ("_s + names.join(u", "_s) + u") values ("_s
             + marks.join(u", "_s) + u')';
-    Statement st(*m_conn, sql);
+    Statement& st = prepared(sql);
     for (int i = 0; i < vals.size(); ++i)
         st.bind(i + 1, vals[i]);
     st.step();
@@ -1130,7 +1145,7 @@ void Dataset::writeUpdate(int origId, int newId)
     }
     if (sets.isEmpty())
         return;
-    Statement st(*m_conn, u"update "_s + quoteIdent(m_table) + u" set "_s + sets.join(u", "_s) + whereAllSql());
+    Statement& st = prepared(u"update "_s + quoteIdent(m_table) + u" set "_s + sets.join(u", "_s) + whereAllSql());
     for (int i = 0; i < vals.size(); ++i)
         st.bind(i + 1, vals[i]);
     bindWhereAll(st, int(vals.size()) + 1, origId);
@@ -1141,7 +1156,7 @@ void Dataset::writeUpdate(int origId, int newId)
 
 void Dataset::writeDelete(int origId)
 {
-    Statement st(*m_conn, u"delete from "_s + quoteIdent(m_table) + whereAllSql());
+    Statement& st = prepared(u"delete from "_s + quoteIdent(m_table) + whereAllSql());
     bindWhereAll(st, 1, origId);
     st.step();
     if (st.changes() != 1)

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3_stmt;
@@ -186,6 +187,8 @@ private:
     void bindWhereAll(Statement& st, int firstIndex, int origId) const;
     int readBack(int64_t rowid);
     QString whereAllSql() const;
+    Statement& prepared(const QString& sql);
+    std::unordered_map<QString, std::unique_ptr<Statement>> m_statements;
 
     QString m_name;
     Connection* m_conn;
