@@ -1,5 +1,6 @@
 #include "app/program.h"
 #include "app/fgl.h"
+#include "app/ftest.h"
 #include "data/fdb.h"
 
 namespace gz {
@@ -7,13 +8,18 @@ namespace gz {
 void createProgram()
 {
     fdb = new Tfdb;
+    // The main window first: creating it opens the databases. Then every other window
+    // once, hidden, in this order.
     gl = new Tgl;
+    test = new Ttest(gl);
 }
 
 void destroyProgram()
 {
+    // The windows are children of the main window and go with it.
     delete gl;
     gl = nullptr;
+    test = nullptr;
     delete fdb;
     fdb = nullptr;
 }
