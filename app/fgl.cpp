@@ -1,4 +1,5 @@
 #include "app/fgl.h"
+#include "app/plannermonthview.h"
 #include "common/guard.h"
 #include "data/fdb.h"
 #include "data/paths.h"
@@ -107,6 +108,10 @@ Tgl::Tgl(QWidget* parent) : QMainWindow(parent)
     v->addStretch(1);
     v->addWidget(m_planBar);
     setCentralWidget(m_central);
+    auto* planner = new gz::PlannerMonthView;
+    planner->setObjectName(u"DBPlannerMonthView1"_s);
+    planner->setDataset(fdb->tplan); // follows the dataset: filled once it opens
+    setPlanner(planner);
     buildMenu();
     FormCreate();
 }

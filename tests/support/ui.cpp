@@ -1,5 +1,6 @@
 #include "tests/support/ui.h"
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -91,7 +92,9 @@ void type(QWidget* w, const QString& objectName, const QString& text)
         pe->selectAll();
     else if (auto* te = qobject_cast<QTextEdit*>(f))
         te->selectAll();
-    else if (auto* inner = f->findChild<QLineEdit*>()) { // spin boxes, date pickers, combos
+    else if (auto* sb = qobject_cast<QAbstractSpinBox*>(f)) // spin boxes and date pickers take keys themselves
+        sb->selectAll();
+    else if (auto* inner = f->findChild<QLineEdit*>()) { // editable drop-downs
         inner->setFocus();
         inner->selectAll();
         f = inner;

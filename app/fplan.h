@@ -1,0 +1,35 @@
+#pragma once
+#include <QDate>
+#include <QDialog>
+
+class QDateEdit;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+// "Zadania": a new task for the planner. The task is appended to the planner's table
+// and the planner shows it at once by following the dataset.
+class Tplan : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit Tplan(QWidget* parent = nullptr);
+
+    QLabel* Label1;                   // "Zadanie"
+    QPlainTextEdit* Memo1;            // the task's text; kept between showings
+    QLabel* Label2;                   // "Data rozpoczęcia"
+    QDateEdit* DateTimePicker1;
+    QLabel* Label3;                   // "Data zakończenia"
+    QDateEdit* DateTimePicker2;
+    QPushButton* AdvGlowButton1;      // "Ok"
+    QPushButton* AdvGlowButton2;      // "Anuluj"
+
+    // Sets both dates to `day` and shows the window modally.
+    int showFor(const QDate& day);
+
+public slots:
+    void AdvGlowButton1Click();
+    void AdvGlowButton2Click();
+};
+
+extern Tplan* plan;

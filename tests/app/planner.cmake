@@ -1,0 +1,1 @@
+gz_add_test(tst_planner ${CMAKE_CURRENT_LIST_DIR}/tst_planner.cpp)
