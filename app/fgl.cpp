@@ -1,5 +1,14 @@
 #include "app/fgl.h"
 #include "app/plannermonthview.h"
+#include "farm/fgosp.h"
+#include "farm/flagrof.h"
+#include "farm/fldzial.h"
+#include "farm/fllrosl.h"
+#include "fieldwork/fltypr.h"
+#include "people/flkontr.h"
+#include "people/flprac.h"
+#include "warehouse/flkont.h"
+#include "warehouse/flmatsiew.h"
 #include "common/guard.h"
 #include "data/fdb.h"
 #include "data/paths.h"
@@ -76,6 +85,15 @@ bool available(void (Tgl::*h)())
         &Tgl::TarnavoZQwersjaUE1Click,
         &Tgl::Dopatybezporednie1Click,
         &Tgl::Pomocdoprogramu1Click,
+        &Tgl::lagrofagiExecute,
+        &Tgl::lroslExecute,
+        &Tgl::ldzialekExecute,
+        &Tgl::gospodaExecute,
+        &Tgl::lkontrahentExecute,
+        &Tgl::alpracExecute,
+        &Tgl::KonteneryExecute,
+        &Tgl::aMatsiewExecute,
+        &Tgl::ltyprExecute,
     };
     for (auto r : ready)
         if (r == h)
@@ -207,16 +225,58 @@ void Tgl::Pomocdoprogramu1Click()
     launch(this, u"pomoc.pdf"_s, true);
 }
 
+void Tgl::ltyprExecute()
+{
+    ltypr->showModal();
+}
+
+void Tgl::aMatsiewExecute()
+{
+    lmatsiew->showModal();
+}
+
+void Tgl::KonteneryExecute()
+{
+    lkont->showModal();
+}
+
+void Tgl::alpracExecute()
+{
+    lprac->showModal();
+}
+
+void Tgl::lkontrahentExecute()
+{
+    lkontr->showModal();
+}
+
+void Tgl::gospodaExecute()
+{
+    gosp->editFarm();
+}
+
+void Tgl::ldzialekExecute()
+{
+    ldzial->showModal();
+}
+
+void Tgl::lroslExecute()
+{
+    lrosl->showModal();
+}
+
+void Tgl::lagrofagiExecute()
+{
+    lagrof->showModal();
+}
+
 // Commands of windows still to come: their entries stay disabled until they land.
-void Tgl::lroslExecute() {}
-void Tgl::lagrofagiExecute() {}
 void Tgl::Dodajpracpolow1Click() {}
 void Tgl::Pracepolowe1Click() {}
 void Tgl::Rejeret1Click() {}
 void Tgl::Rejestrkz1Click() {}
 void Tgl::Rejestrowiec1Click() {}
 void Tgl::Rejestrwi1Click() {}
-void Tgl::aMatsiewExecute() {}
 void Tgl::lNawozyExecute() {}
 void Tgl::ldokExecute() {}
 void Tgl::fakturaExecute() {}
@@ -224,16 +284,10 @@ void Tgl::faktrrExecute() {}
 void Tgl::proformaExecute() {}
 void Tgl::RachunekExecute() {}
 void Tgl::zamowienieExecute() {}
-void Tgl::lkontrahentExecute() {}
-void Tgl::alpracExecute() {}
 void Tgl::MaszynyExecute() {}
-void Tgl::KonteneryExecute() {}
 void Tgl::Gatunkibyda1Click() {}
 void Tgl::Gatunkikz1Click() {}
 void Tgl::Gatunkiowiec1Click() {}
 void Tgl::Gatunkiwi1Click() {}
 void Tgl::Zestawymaszyn1Click() {}
-void Tgl::gospodaExecute() {}
-void Tgl::ltyprExecute() {}
-void Tgl::ldzialekExecute() {}
 void Tgl::Numeracjadokumentw1Click() {}

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QScrollBar>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -158,8 +159,12 @@ void DbGrid::followDataset(int pos)
     m_syncing = true;
     if (pos >= 0 && pos < m_model->rowCount()) {
         const QModelIndex idx = m_model->index(pos, std::max(1, currentIndex().column()));
+        // Following the dataset brings its row into sight, never other columns: a grid
+        // wider than its window (or not yet sized) keeps its left edge and fixed column.
+        const int left = horizontalScrollBar()->value();
         selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         scrollTo(idx);
+        horizontalScrollBar()->setValue(left);
     } else {
         selectionModel()->clearSelection();
     }

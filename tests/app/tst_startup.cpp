@@ -149,6 +149,38 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 5000);
     }
 
+    // Every command whose window is there opens it modally, with its caption.
+    void menuCommandsOpenTheirWindows_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("employees") << u"alprac"_s << u"Lista pracowników"_s;
+        QTest::newRow("seed materials") << u"aMatsiew"_s << u"Materiały siewne"_s;
+        QTest::newRow("containers") << u"Kontenery"_s << u"Kontenery"_s;
+        QTest::newRow("contractors") << u"lkontrahent"_s << u"Kontrahenci"_s;
+        QTest::newRow("work types") << u"ltypr"_s << u"Lista typów prac polowych"_s;
+        QTest::newRow("farm") << u"gospoda"_s << u"Gospodarstwo"_s;
+        QTest::newRow("plots") << u"ldzialek"_s << u"Lista działek"_s;
+        QTest::newRow("plants") << u"lrosl"_s << u"Gatunki roślin"_s;
+        QTest::newRow("agrophages") << u"lagrofagi"_s << u"Lista agrofagów"_s;
+    }
+    void menuCommandsOpenTheirWindows()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, caption);
+        TestFolder folder;
+        startProgram();
+        QAction* a = gl->action(action);
+        QVERIFY(a->isEnabled());
+        QString seen;
+        onModal([&seen](QWidget* w) {
+            seen = w->windowTitle();
+            w->close();
+        });
+        a->trigger();
+        QCOMPARE(seen, caption);
+    }
+
     void missingAddOnSaysWhichFile()
     {
         TestFolder folder;

@@ -1,0 +1,41 @@
+#include "farm/fdzial.h"
+#include "common/dbcontrols.h"
+#include "data/fdb.h"
+#include <QFormLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+Tdzial* dzial = nullptr;
+
+Tdzial::Tdzial(QWidget* parent) : gz::EditorWindow(parent)
+{
+    setObjectName(u"dzial"_s);
+    setWindowTitle(u"Działka ewidencyjna"_s);
+    setDataset(fdb->qdzial);
+    okButton()->setObjectName(u"AdvGlowButton1"_s);
+    cancelButton()->setObjectName(u"AdvGlowButton2"_s);
+
+    QFormLayout* p = page(u"Dane działki"_s);
+    field(p, u"Nr działki ewidencyjnej"_s, u"nr"_s, u"nr"_s, new gz::DbEdit);
+    field(p, u"Nr mapy"_s, u"nrmapy"_s, u"nrmapy"_s, new gz::DbEdit);
+    field(p, u"Obręb ewidencyjny"_s, u"obrebew"_s, u"obrebew"_s, new gz::DbEdit);
+    field(p, u"Nazwa gminy"_s, u"nazwagminy"_s, u"nazwagminy"_s, new gz::DbEdit);
+    // The range is set before binding, so that it never counts as a change of the row.
+    auto* pow = new gz::DbDoubleSpin(nullptr, 4);
+    pow->setRange(0, 99999);
+    pow->setSingleStep(0.1); // a page step (PgUp/PgDn) is ten steps: 1
+    field(p, u"Powierzchnia"_s, u"pow2"_s, u"pow2"_s, pow);
+    // Reading order: the fields, then "Ok" and "Anuluj".
+    setTabOrder(pow, okButton());
+    setTabOrder(okButton(), cancelButton());
+}
+
+void Tdzial::AdvGlowButton1Click()
+{
+    okClicked();
+}
+
+void Tdzial::AdvGlowButton2Click()
+{
+    cancelClicked();
+}

@@ -1,0 +1,152 @@
+#include "farm/fgosp.h"
+#include "common/dbcontrols.h"
+#include "data/fdb.h"
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+Tgosp* gosp = nullptr;
+
+namespace {
+
+// A row of two labelled fields side by side; returns the left and right forms.
+std::pair<QFormLayout*, QFormLayout*> pairRow(QFormLayout* page)
+{
+    auto* h = new QHBoxLayout;
+    auto* left = new QFormLayout;
+    auto* right = new QFormLayout;
+    left->setRowWrapPolicy(QFormLayout::WrapAllRows);
+    right->setRowWrapPolicy(QFormLayout::WrapAllRows);
+    h->addLayout(left, 1);
+    h->addLayout(right, 1);
+    page->addRow(h);
+    return {left, right};
+}
+
+// A drop-down that offers its list but stores whatever text it shows, typed or chosen.
+QComboBox* choiceBox(const QString& objectName, const QStringList& items)
+{
+    auto* c = new QComboBox;
+    c->setObjectName(objectName);
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    c->addItems(items);
+    c->setCurrentIndex(0);
+    return c;
+}
+
+// Shows a text in such a drop-down: its list entry when it has one, else the text as typed.
+void showText(QComboBox* c, const QString& text)
+{
+    const int i = c->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (i >= 0)
+        c->setCurrentIndex(i);
+    c->setEditText(text);
+}
+
+} // namespace
+
+Tgosp::Tgosp(QWidget* parent) : gz::EditorWindow(parent)
+{
+    setObjectName(u"gosp"_s);
+    setWindowTitle(u"Gospodarstwo"_s);
+    setDataset(fdb->qgosp);
+    okButton()->setObjectName(u"AdvGlowButton1"_s);
+    cancelButton()->setObjectName(u"AdvGlowButton2"_s);
+
+    // Each label stands above its field, so that long labels leave the fields wide.
+    QFormLayout* p = page(u"Dane gospodarstwa"_s);
+    p->setRowWrapPolicy(QFormLayout::WrapAllRows);
+    QList<QWidget*> order;
+    auto edit = [&](QFormLayout* form, const QString& label, const QString& column) {
+        order << field(form, label, column, column, new gz::DbEdit);
+    };
+    edit(p, u"Nazwa gospodarstwa"_s, u"nazwa"_s);
+    edit(p, u"Nazwa identyfikacyjna gospodarstwa"_s, u"numerid"_s);
+    edit(p, u"NIP"_s, u"nip"_s);
+    auto [peselForm, regonForm] = pairRow(p);
+    edit(peselForm, u"Pesel"_s, u"pesel"_s);
+    edit(regonForm, u"REGON"_s, u"regon"_s);
+    edit(p, u"Nr konta bankowego"_s, u"konto"_s);
+    auto [dowodForm, miejsceForm] = pairRow(p);
+    edit(dowodForm, u"Nr dowodu"_s, u"nrdowodu"_s);
+    edit(miejsceForm, u"Miejscowość glówna na faturrze"_s, u"miejscewys"_s);
+
+    auto* frames = new QHBoxLayout;
+    auto* szczegoly = new QGroupBox(u"Dane szczegółowe"_s);
+    szczegoly->setObjectName(u"GroupBox1"_s);
+    auto* szczegolyForm = new QFormLayout(szczegoly);
+    szczegolyForm->setRowWrapPolicy(QFormLayout::WrapAllRows);
+    auto* firma = new gz::DbCheck(u"Czy przedsiębiorstwo"_s);
+    firma->setObjectName(u"przedsiebiorstwo"_s);
+    firma->bind(fdb->qgosp, u"przedsiebiorstwo"_s);
+    szczegolyForm->addRow(firma);
+    order << firma;
+    m_wysokosc = choiceBox(u"wysokosc"_s, {u"do 300m"_s, u"300-600m"_s, u"powyżej 600m"_s});
+    addRow(szczegolyForm, u"Wysokość npm."_s, m_wysokosc);
+    m_rzezba = choiceBox(u"rzezba"_s, {u"Równinna"_s, u"Falista"_s, u"Górzysta"_s});
+    addRow(szczegolyForm, u"Rzeźba terenu"_s, m_rzezba);
+    order << m_wysokosc << m_rzezba;
+
+    auto* adres = new QGroupBox(u"Dane adresowe"_s);
+    adres->setObjectName(u"GroupBox2"_s);
+    auto* adresForm = new QFormLayout(adres);
+    adresForm->setRowWrapPolicy(QFormLayout::WrapAllRows);
+    edit(adresForm, u"Ulica, miejscowość, nr domu"_s, u"ulica"_s);
+    edit(adresForm, u"Kod pocztowy i poczta"_s, u"kod"_s);
+    edit(adresForm, u"Gmina"_s, u"gmina"_s);
+    frames->addWidget(szczegoly, 1);
+    frames->addWidget(adres, 1);
+    p->addRow(frames);
+
+    // Reading order: top to bottom, left before right, then "Ok" and "Anuluj".
+    order << okButton() << cancelButton();
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    resize(560, sizeHint().height());
+}
+
+int Tgosp::editFarm()
+{
+    gz::Dataset* ds = dataset();
+    if (ds->RecordCount() > 0)
+        ds->Edit();
+    else
+        ds->Insert();
+    // A row without a height or relief leaves the boxes as they were last shown.
+    const QVariant wys = ds->value(u"wysokosc"_s);
+    if (!wys.isNull())
+        showText(m_wysokosc, wys.toString());
+    const QVariant rz = ds->value(u"rzezba"_s);
+    if (!rz.isNull())
+        showText(m_rzezba, rz.toString());
+    return showModal();
+}
+
+void Tgosp::writeUnbound()
+{
+    gz::Dataset* ds = dataset();
+    if (!ds->isEditing())
+        ds->Edit(); // begins the farm row when there is none
+    ds->setValue(u"rzezba"_s, m_rzezba->currentText());
+    ds->setValue(u"wysokosc"_s, m_wysokosc->currentText());
+}
+
+void Tgosp::okClicked()
+{
+    AdvGlowButton1Click();
+}
+
+void Tgosp::AdvGlowButton1Click()
+{
+    // The boxes' texts always go into the row, so "Ok" always writes it.
+    gz::EditorWindow::okClicked();
+}
+
+void Tgosp::AdvGlowButton2Click()
+{
+    cancelClicked();
+}

@@ -1,0 +1,34 @@
+#pragma once
+#include "common/windows.h"
+
+class QComboBox;
+
+// "Gospodarstwo": the farm's own record, the first row of the farm table. The height
+// above sea level and the relief are chosen in drop-downs of their own, written into
+// the row by "Ok".
+class Tgosp : public gz::EditorWindow
+{
+    Q_OBJECT
+public:
+    explicit Tgosp(QWidget* parent = nullptr);
+
+    // "Dane gospodarstwa": puts the farm row into edit state (or begins it when there is
+    // none), shows its height and relief in the drop-downs where it has them, and shows
+    // the window modally.
+    int editFarm();
+
+    void AdvGlowButton1Click(); // "Ok": writes the farm row, closes
+    void AdvGlowButton2Click(); // "Anuluj": drops the changes, closes
+
+    void okClicked() override;
+    void writeUnbound() override;
+
+    QComboBox* wysokosc() const { return m_wysokosc; }
+    QComboBox* rzezba() const { return m_rzezba; }
+
+private:
+    QComboBox* m_wysokosc;
+    QComboBox* m_rzezba;
+};
+
+extern Tgosp* gosp;

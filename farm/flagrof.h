@@ -1,0 +1,23 @@
+#pragma once
+#include "common/windows.h"
+
+namespace gz {
+class DbMemo;
+}
+
+// "Lista agrofagów": the agrophages with their descriptions, to look at only.
+class Tlagrof : public gz::ListWindow
+{
+    Q_OBJECT
+public:
+    explicit Tlagrof(QWidget* parent = nullptr);
+
+    void AdvGlowButton1Click(); // "Ok": closes the window
+
+    gz::DbMemo* opis() const { return m_opis; }
+
+private:
+    gz::DbMemo* m_opis;
+};
+
+extern Tlagrof* lagrof;

@@ -1,0 +1,81 @@
+#include "farm/fldzial.h"
+#include "data/fdb.h"
+#include "farm/fdzial.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+Tldzial* ldzial = nullptr;
+
+Tldzial::Tldzial(QWidget* parent) : gz::ListWindow(parent)
+{
+    setObjectName(u"ldzial"_s);
+    addButton()->setObjectName(u"AdvGlowButton3"_s);
+    editButton()->setObjectName(u"AdvGlowButton4"_s);
+    deleteButton()->setObjectName(u"AdvGlowButton5"_s);
+    okButton()->setObjectName(u"AdvGlowButton1"_s);
+    cancelButton()->setObjectName(u"AdvGlowButton2"_s);
+    Setup s;
+    s.caption = u"Lista działek"_s;
+    s.dataset = fdb->qdzial;
+    s.columns = {{u"nr"_s, u"Nr dzialki"_s, 177},
+                 {u"nrmapy"_s, u"Nr mapy"_s, 237},
+                 {u"nazwagminy"_s, u"Nazwa gminy"_s, 255},
+                 {u"obrebew"_s, QString(), 64},
+                 {u"pow2"_s, u"Powierzchnia"_s, 64}};
+    s.addText = u"Dodaj działkę"_s;
+    s.editText = u"Edytuj działkę"_s;
+    s.deleteText = u"Usuń  działkę"_s;
+    setup(s);
+    // 696 wide: the last two columns are reached by scrolling.
+    resize(696, 420);
+}
+
+gz::EditorWindow* Tldzial::editor() const
+{
+    return dzial;
+}
+
+void Tldzial::setDefaults()
+{
+    try {
+        fdb->nextId(dataset());
+    } catch (...) {
+        // Without its identifier the new plot is not begun at all.
+        dataset()->Cancel();
+        throw;
+    }
+}
+
+std::optional<Tldzial::Plot> Tldzial::choosePlot()
+{
+    showModal();
+    return chosenPlot();
+}
+
+std::optional<Tldzial::Plot> Tldzial::chosenPlot() const
+{
+    gz::Dataset* ds = dataset();
+    if (!ds || ds->RecordCount() == 0)
+        return std::nullopt;
+    return Plot {ds->value(u"id"_s), ds->value(u"nr"_s), ds->value(u"pow2"_s)};
+}
+
+void Tldzial::AdvGlowButton1Click()
+{
+    done(QDialog::Accepted);
+}
+
+void Tldzial::AdvGlowButton3Click()
+{
+    addRow();
+}
+
+void Tldzial::AdvGlowButton4Click()
+{
+    editRow();
+}
+
+void Tldzial::AdvGlowButton5Click()
+{
+    deleteRow();
+}

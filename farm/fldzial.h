@@ -1,0 +1,36 @@
+#pragma once
+#include "common/windows.h"
+#include <QVariant>
+#include <optional>
+
+// "Lista działek": the farm's cadastral plots. Also the plot picker of the field works:
+// whatever plot is current when the list closes is the chosen one.
+class Tldzial : public gz::ListWindow
+{
+    Q_OBJECT
+public:
+    explicit Tldzial(QWidget* parent = nullptr);
+
+    // What a caller copies from the chosen plot; values keep their nulls.
+    struct Plot {
+        QVariant id;
+        QVariant nr;
+        QVariant pow2;
+    };
+    // Shows the list modally; when it closes, the plot then current, if the list holds any.
+    std::optional<Plot> choosePlot();
+    // The current plot of the list's dataset, if it holds any.
+    std::optional<Plot> chosenPlot() const;
+
+    void AdvGlowButton1Click(); // "Ok": closes the window
+    void AdvGlowButton3Click(); // "Dodaj działkę"
+    void AdvGlowButton4Click(); // "Edytuj działkę"
+    void AdvGlowButton5Click(); // "Usuń  działkę"
+
+    // The editor is created after the list, so the list names it when it is needed.
+    gz::EditorWindow* editor() const override;
+    void setDefaults() override; // the new plot's id from the identifier counter
+    bool callsEditBeforeEditor() const override { return true; }
+};
+
+extern Tldzial* ldzial;

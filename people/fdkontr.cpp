@@ -1,0 +1,142 @@
+#include "people/fdkontr.h"
+#include "common/dbcontrols.h"
+#include "data/fdb.h"
+#include "people/flkontr.h"
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
+
+using namespace Qt::Literals::StringLiterals;
+
+Tdkontr* dkontr = nullptr;
+
+namespace {
+const QString kSupplier = u"Dostawca"_s;
+const QString kBuyer = u"Odbiorca"_s;
+const QString kBoth = u"Dostawca i odbiorca"_s;
+
+gz::DbEdit* bound(QWidget* parent, const QString& objectName, const QString& column)
+{
+    auto* e = new gz::DbEdit(parent);
+    e->setObjectName(objectName);
+    e->bind(fdb->qkontr, column);
+    return e;
+}
+
+QLabel* labelFor(QWidget* parent, const QString& text, QWidget* buddy)
+{
+    auto* l = new QLabel(text, parent);
+    l->setBuddy(buddy);
+    return l;
+}
+} // namespace
+
+Tdkontr::Tdkontr(QWidget* parent) : gz::EditorWindow(parent)
+{
+    setWindowTitle(u"Kontrahent"_s);
+    setDataset(fdb->qkontr);
+    okButton()->setObjectName(u"AdvGlowButton1"_s);
+    cancelButton()->setObjectName(u"AdvGlowButton2"_s);
+
+    QFormLayout* p = page(u"Dane podstawowe"_s);
+    auto* box = new QWidget(p->parentWidget());
+    p->addRow(box);
+    auto* g = new QGridLayout(box);
+    g->setContentsMargins(0, 0, 0, 0);
+    auto* nazwa = bound(box, u"DBEdit1"_s, u"Nazwa"_s);
+    auto* ulica = bound(box, u"DBEdit2"_s, u"Ulica"_s);
+    auto* kod = bound(box, u"DBEdit3"_s, u"Kod"_s);
+    auto* nip = bound(box, u"DBEdit4"_s, u"NIP"_s);
+    auto* telefon = bound(box, u"DBEdit5"_s, u"Telefon"_s);
+    auto* email = bound(box, u"DBEdit6"_s, u"Email"_s);
+    auto* konto = bound(box, u"DBEdit7"_s, u"Nr konta"_s);
+    g->addWidget(labelFor(box, u"Nazwa"_s, nazwa), 0, 0, 1, 2);
+    g->addWidget(nazwa, 1, 0, 1, 2);
+    g->addWidget(labelFor(box, u"Ulica, nr domu"_s, ulica), 2, 0, 1, 2);
+    g->addWidget(ulica, 3, 0, 1, 2);
+    g->addWidget(labelFor(box, u"Kod, poczta"_s, kod), 4, 0, 1, 2);
+    g->addWidget(kod, 5, 0, 1, 2);
+    g->addWidget(labelFor(box, u"NIP"_s, nip), 6, 0);
+    g->addWidget(nip, 7, 0);
+    g->addWidget(labelFor(box, u"Telefon"_s, telefon), 8, 0);
+    g->addWidget(labelFor(box, u"Email"_s, email), 8, 1);
+    g->addWidget(telefon, 9, 0);
+    g->addWidget(email, 9, 1);
+    g->addWidget(labelFor(box, u"Nr konta"_s, konto), 10, 0, 1, 2);
+    g->addWidget(konto, 11, 0, 1, 2);
+
+    auto* roles = new QGroupBox(box);
+    roles->setObjectName(u"GroupBox1"_s);
+    auto* rl = new QHBoxLayout(roles);
+    m_supplier = new QRadioButton(u"Dostawca"_s, roles);
+    m_supplier->setObjectName(u"RadioButton1"_s);
+    m_buyer = new QRadioButton(u"Odbiorca"_s, roles);
+    m_buyer->setObjectName(u"RadioButton2"_s);
+    m_both = new QRadioButton(u"Dodstawa i odbiorca"_s, roles);
+    m_both->setObjectName(u"RadioButton3"_s);
+    for (auto* r : {m_supplier, m_buyer, m_both})
+        rl->addWidget(r);
+    m_supplier->setChecked(true);
+    g->addWidget(roles, 12, 0, 1, 2);
+
+    QFormLayout* notes = page(u"Uwagi"_s);
+    auto* uwagi = new gz::DbMemo(notes->parentWidget());
+    uwagi->setObjectName(u"DBMemo1"_s);
+    uwagi->setAccessibleName(u"Uwagi"_s);
+    uwagi->bind(fdb->qkontr, u"Uwagi"_s);
+    notes->addRow(uwagi);
+
+    const QList<QWidget*> order {nazwa, ulica, kod, nip, telefon, email, konto,
+                                 m_supplier, m_buyer, m_both, okButton(), cancelButton()};
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    resize(460, 400);
+}
+
+QString Tdkontr::role() const
+{
+    if (m_buyer->isChecked())
+        return kBuyer;
+    if (m_both->isChecked())
+        return kBoth;
+    return kSupplier;
+}
+
+void Tdkontr::showRole(const QVariant& typ)
+{
+    const QString t = typ.toString();
+    if (t == kBuyer)
+        m_buyer->setChecked(true);
+    else if (t == kBoth)
+        m_both->setChecked(true);
+    else
+        m_supplier->setChecked(true);
+    m_shownRole = role();
+}
+
+void Tdkontr::writeUnbound()
+{
+    gz::Dataset* ds = dataset();
+    const QString typ = role();
+    if (ds->state() == gz::Dataset::dsInsert) {
+        // A new contractor on which nothing was typed is not added, role or no role.
+        if (ds->modified())
+            ds->setValue(u"typ"_s, typ);
+        return;
+    }
+    // An existing contractor takes the role only when the farmer changed the choice.
+    if (ds->RecordCount() == 0 || typ == m_shownRole)
+        return;
+    if (!ds->isEditing())
+        ds->Edit();
+    ds->setValue(u"typ"_s, typ);
+}
+
+void Tdkontr::okClicked()
+{
+    gz::EditorWindow::okClicked();
+    Tlkontr::reloadBuyers();
+}

@@ -1,0 +1,22 @@
+#pragma once
+#include "common/windows.h"
+
+class QRadioButton;
+
+// Editor of one employee.
+class Tdprac : public gz::EditorWindow
+{
+    Q_OBJECT
+public:
+    explicit Tdprac(QWidget* parent = nullptr);
+
+    void AdvGlowButton1Click() { okClicked(); }     // "Ok"
+    void AdvGlowButton2Click() { cancelClicked(); } // "Anuluj"
+
+private:
+    // Which pay the farmer is looking at; neither choice is stored nor limits the amounts.
+    QRadioButton* m_monthly;
+    QRadioButton* m_hourly;
+};
+
+extern Tdprac* dprac;

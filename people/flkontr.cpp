@@ -1,0 +1,91 @@
+#include "people/flkontr.h"
+#include "common/guard.h"
+#include "data/fdb.h"
+#include "people/fdkontr.h"
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QScreen>
+
+using namespace Qt::Literals::StringLiterals;
+
+Tlkontr* lkontr = nullptr;
+
+Tlkontr::Tlkontr(QWidget* parent) : gz::ListWindow(parent)
+{
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                   | Qt::WindowCloseButtonHint);
+    Setup s;
+    s.caption = u"Kontrahenci"_s;
+    s.dataset = fdb->qkontr;
+    s.addText = u"Dodaj kontraheta"_s;
+    s.editText = u"Edytuj kontrahenta"_s;
+    s.deleteText = u"Usuń  kontrahenta"_s;
+    s.columns = {{u"Nazwa"_s, u"Nazwa"_s, 300},
+                 {u"NIP"_s, u"NIP"_s, 120},
+                 {u"Nr konta"_s, u"Nr konta"_s, 260},
+                 {u"Telefon"_s, u"Telefon"_s, 120},
+                 {u"Ulica"_s, u"Ulica"_s, 250}};
+    setup(s);
+    okButton()->setObjectName(u"AdvGlowButton1"_s);
+    cancelButton()->setObjectName(u"AdvGlowButton2"_s);
+    addButton()->setObjectName(u"AdvGlowButton3"_s);
+    editButton()->setObjectName(u"AdvGlowButton4"_s);
+    deleteButton()->setObjectName(u"AdvGlowButton5"_s);
+
+    auto clickCell = [this] { gz::guarded(this, [this] { DBAdvGrid1ClickCell(); }); };
+    connect(grid(), &QAbstractItemView::clicked, this, clickCell);
+    connect(grid()->horizontalHeader(), &QHeaderView::sectionClicked, this, clickCell);
+    resize(1100, 560);
+}
+
+gz::EditorWindow* Tlkontr::editor() const
+{
+    return dkontr;
+}
+
+int Tlkontr::showModal()
+{
+    // Fill the screen also where no window manager maximises windows.
+    if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
+        setGeometry(s->availableGeometry());
+    setWindowState(windowState() | Qt::WindowMaximized);
+    return exec();
+}
+
+void Tlkontr::DBAdvGrid1ClickCell()
+{
+    gz::Dataset* q = dataset();
+    if (q->RecordCount() == 0)
+        return;
+    const QVariant id = q->value(u"id"_s);
+    if (id.isNull())
+        return; // not stored yet, so no document can name it
+    gz::Dataset* buyer = fdb->qkontrdok;
+    buyer->setFiltered(false);
+    buyer->setFilter(u"id="_s + QString::number(id.toLongLong()));
+    buyer->setFiltered(true);
+}
+
+void Tlkontr::editRow()
+{
+    if (dataset()->RecordCount() > 0 && dkontr)
+        dkontr->showRole(dataset()->value(u"typ"_s));
+    gz::ListWindow::editRow();
+}
+
+void Tlkontr::deleteRow()
+{
+    const bool any = dataset()->RecordCount() > 0;
+    gz::ListWindow::deleteRow();
+    if (any)
+        reloadBuyers();
+}
+
+void Tlkontr::reloadBuyers()
+{
+    gz::Dataset* buyer = fdb->qkontrdok;
+    if (!buyer->Active())
+        return; // never opened at start-up: nothing to keep current
+    buyer->Close();
+    buyer->Open();
+}

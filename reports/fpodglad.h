@@ -1,0 +1,112 @@
+#pragma once
+#include "reports/pagemodel.h"
+#include <QAbstractScrollArea>
+#include <QDialog>
+#include <QPrinter>
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+class QTimer;
+
+namespace gz::report {
+
+// The pages of a report one under another; only the pages in sight are built and painted.
+class PageView : public QAbstractScrollArea
+{
+    Q_OBJECT
+public:
+    enum Fit { FitNone, FitPage, FitWidth };
+
+    explicit PageView(QWidget* parent = nullptr);
+    void setModel(const PageModel* model);
+    void setZoom(double factor); // 1.0 shows the page at its real size
+    void setFit(Fit fit);
+    double zoom() const { return m_zoom; }
+    Fit fit() const { return m_fit; }
+    int currentPage() const; // 0-based: the page at the middle of the view
+    void goToPage(int index);
+    void modelGrew(); // more pages were counted
+
+signals:
+    void currentPageChanged(int index);
+    void pagePainted(int index);
+    void zoomChanged(double factor);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void wheelEvent(QWheelEvent* e) override;
+
+private:
+    double pxPerMm() const;
+    QSizeF pagePx() const;
+    double pageTop(int index) const;
+    void applyFit();
+    void updateScrollBars();
+
+    const PageModel* m_model = nullptr;
+    double m_zoom = 1.0;
+    Fit m_fit = FitWidth;
+    int m_current = 0; // the page the user is at; kept across zoom and resizing
+    bool m_scrolling = false;
+    static constexpr int gap = 12;
+};
+
+// The report preview: the pages, zoom, page navigation, printing with the system dialog,
+// page set-up, saving as PDF and, for list printouts, export of the rows to a spreadsheet.
+class Tpodglad : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit Tpodglad(QWidget* parent = nullptr);
+    ~Tpodglad() override;
+
+    // Lays the report out (all pages are counted; the pages themselves are built when shown).
+    void setReport(std::shared_ptr<const Report> report);
+    const PageModel* model() const { return m_model.get(); }
+    PageView* view() const { return m_view; }
+
+    // What the buttons do once the user chose a file or a printer.
+    void savePdf(const QString& path);
+    void exportRows(const QString& path);
+    void printTo(QPrinter& printer, int fromPage = 1, int toPage = 0);
+    // Applies a new page layout (size, orientation, margins) and lays the report out again.
+    void applyPageLayout(const QPageLayout& layout);
+
+private:
+    void printClick();
+    void pageSetupClick();
+    void savePdfClick();
+    void exportClick();
+    void zoomChange(int index);
+    void showPage(int index);
+    void countMore();
+    void ensureComplete();
+    void showPageCount();
+    QString proposedFileName(const QString& suffix) const;
+
+    std::shared_ptr<const Report> m_report;
+    std::unique_ptr<PageModel> m_model;
+    QPrinter m_printer;
+    QTimer* m_counting;
+    bool m_countAfterPaint = false; // counting starts once the first page is on the screen
+    PageView* m_view;
+    QPushButton* m_print;
+    QPushButton* m_pageSetup;
+    QPushButton* m_savePdf;
+    QPushButton* m_export;
+    QComboBox* m_zoom;
+    QPushButton* m_first;
+    QPushButton* m_prior;
+    QSpinBox* m_pageNo;
+    QLabel* m_pages;
+    QPushButton* m_next;
+    QPushButton* m_last;
+    QPushButton* m_close;
+};
+
+} // namespace gz::report

@@ -1,0 +1,401 @@
+#include "reports/pagemodel.h"
+#include <QFont>
+#include <QFontMetricsF>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QTextLayout>
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <cmath>
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace gz::report {
+
+namespace text {
+namespace {
+
+// Per font: metrics, and the advance of every character below U+0300 once it was asked for,
+// so that the common short cell text is measured without shaping it.
+struct FontInfo {
+    QFont font;
+    QFontMetricsF fm;
+    double ascent, height, spacing;
+    std::array<double, 0x300> advance;
+    explicit FontInfo(const QFont& f)
+        : font(f), fm(f), ascent(fm.ascent()), height(fm.height()), spacing(fm.lineSpacing())
+    {
+        advance.fill(-1);
+    }
+};
+
+FontInfo& info(const Style& s)
+{
+    // A handful of fonts per run; a short list is quicker to scan than a string key is to build.
+    struct Entry {
+        QString family;
+        double pointSize;
+        bool bold;
+        std::unique_ptr<FontInfo> fi;
+    };
+    static std::vector<Entry> cache;
+    for (Entry& e : cache)
+        if (e.pointSize == s.pointSize && e.bold == s.bold && e.family == s.family)
+            return *e.fi;
+    QFont f(s.family);
+    f.setPixelSize(std::max(1, int(std::lround(s.pointSize * 25.4 / 72.0 * unitsPerMm))));
+    f.setBold(s.bold);
+    // Design metrics: widths scale with the size, so a line measured here has the same
+    // width on the screen, the printer and in a PDF.
+    f.setKerning(false);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setStyleStrategy(QFont::StyleStrategy(QFont::PreferOutline | QFont::PreferQuality));
+    cache.push_back(Entry {s.family, s.pointSize, s.bold, std::make_unique<FontInfo>(f)});
+    return *cache.back().fi;
+}
+
+// Width of a single-line text from the per-character advances; -1 when the text needs shaping.
+double quickWidth(FontInfo& fi, const QString& t)
+{
+    double w = 0;
+    for (const QChar c : t) {
+        const char16_t u = c.unicode();
+        if (u >= 0x300 || u == u'\n' || u == u'\r' || u == u'\t')
+            return -1;
+        double& a = fi.advance[u];
+        if (a < 0)
+            a = fi.fm.horizontalAdvance(c);
+        w += a;
+    }
+    return w;
+}
+
+} // namespace
+
+QFont font(const Style& s) { return info(s).font; }
+double ascentMm(const Style& s) { return info(s).ascent / unitsPerMm; }
+double heightMm(const Style& s) { return info(s).height / unitsPerMm; }
+double lineSpacingMm(const Style& s) { return info(s).spacing / unitsPerMm; }
+
+double widthMm(const Style& s, const QString& line)
+{
+    FontInfo& fi = info(s);
+    const double q = quickWidth(fi, line);
+    return (q >= 0 ? q : fi.fm.horizontalAdvance(line)) / unitsPerMm;
+}
+
+double blockHeightMm(const Style& s, int lines)
+{
+    if (lines <= 0)
+        return 2 * s.padY;
+    return heightMm(s) + (lines - 1) * lineSpacingMm(s) + 2 * s.padY;
+}
+
+QStringList breakLines(const Style& s, const QString& t, double innerWidthMm)
+{
+    if (t.isEmpty())
+        return {};
+    FontInfo& fi = info(s);
+    const double width = std::max(0.0, innerWidthMm) * unitsPerMm;
+    const double q = quickWidth(fi, t);
+    if (q >= 0 && (q <= width * 0.999 || !s.wordWrap))
+        return {t};
+
+    QString prepared = t;
+    prepared.remove(u'\r');
+    prepared.replace(u'\n', QChar::LineSeparator);
+    prepared.replace(u'\t', u' ');
+    QTextLayout layout(prepared, fi.font);
+    QTextOption opt;
+    opt.setWrapMode(s.wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    layout.setTextOption(opt);
+    QStringList lines;
+    layout.beginLayout();
+    for (;;) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(s.wordWrap ? width : 1e9);
+        QString piece = prepared.mid(line.textStart(), line.textLength());
+        while (!piece.isEmpty() && (piece.back().isSpace() || piece.back() == QChar::LineSeparator))
+            piece.chop(1);
+        lines << piece;
+    }
+    layout.endLayout();
+    return lines;
+}
+
+} // namespace text
+
+// ------------------------------------------------------------------ placed items
+
+bool PlacedItem::clipped() const
+{
+    if (kind != Item::Text)
+        return false;
+    return lines.join(u' ').simplified() != text.simplified();
+}
+
+QStringList Page::texts() const
+{
+    QStringList out;
+    for (const PlacedItem& it : items)
+        if (it.kind == Item::Text)
+            out << it.text;
+    return out;
+}
+
+std::vector<const PlacedItem*> Page::itemsOfBand(const QString& band) const
+{
+    std::vector<const PlacedItem*> out;
+    for (const PlacedItem& it : items)
+        if (it.band == band)
+            out.push_back(&it);
+    return out;
+}
+
+// ------------------------------------------------------------------ lay-out
+
+namespace {
+constexpr double eps = 1e-6;
+
+bool clipsText(const Band& b, const Item& it) { return it.stretch || !(b.grow && it.grow); }
+
+// The text of a growing item, broken into lines; used both to paginate and to build pages.
+QStringList linesOf(const Item& it, const QString& t)
+{
+    return text::breakLines(it.style, t, it.rect.width() - 2 * it.style.padX);
+}
+
+double bandHeight(const Band& b, const Context& ctx)
+{
+    if (!b.grow)
+        return b.height;
+    double h = b.height;
+    for (const Item& it : b.items) {
+        if (it.kind != Item::Text || !it.grow || !it.text)
+            continue;
+        const QStringList lines = linesOf(it, it.text(ctx));
+        const double need = text::blockHeightMm(it.style, int(lines.size()));
+        h = std::max(h, it.rect.top() + std::max(it.rect.height(), need));
+    }
+    return h;
+}
+} // namespace
+
+// Where pagination stands: the page being filled and the next band to place.
+struct PageModel::Flow {
+    QRectF area;
+    double bottom = 0; // the body ends here; the page footer is below
+    double footerH = 0;
+    int page = -1;
+    double y = 0, bodyTop = 0;
+    size_t section = 0;
+    enum Stage { Headers, Rows, Footers, Summary, Done } stage = Headers;
+    int index = 0;
+    int rows = 0;
+};
+
+PageModel::PageModel(std::shared_ptr<const Report> report, Mode mode)
+    : m_report(std::move(report))
+    , m_flow(std::make_unique<Flow>())
+{
+    m_pageSize = m_report->pageSizeMm();
+    Flow& f = *m_flow;
+    f.area = m_report->printableMm();
+    f.footerH = m_report->pageFooter ? m_report->pageFooter->height : 0;
+    f.bottom = f.area.bottom() - f.footerH;
+    if (mode == Complete)
+        paginateAll();
+    else
+        while (pageCount() < 1 && step()) { }
+    if (!m_done && pageCount() < 1)
+        paginateAll();
+}
+
+PageModel::~PageModel() = default;
+
+int PageModel::pageCount() const
+{
+    const int started = int(m_pageStart.size());
+    return m_done ? started : std::max(0, started - 1);
+}
+
+void PageModel::paginateAll()
+{
+    while (step()) { }
+}
+
+bool PageModel::paginateSome(int budgetMs)
+{
+    QElapsedTimer t;
+    t.start();
+    for (int n = 1; !m_done; ++n) {
+        if (!step())
+            break;
+        if ((n & 63) == 0 && t.elapsed() >= budgetMs)
+            break;
+    }
+    return m_done;
+}
+
+bool PageModel::step()
+{
+    if (m_done)
+        return false;
+    const Report& r = *m_report;
+    Flow& f = *m_flow;
+
+    auto put = [&](const Band& b, const DataSource* src, int row, double h) {
+        m_placements.push_back(Placement {&b, src, row, f.page, f.y, h});
+        f.y += h;
+    };
+    auto height = [&](const Band& b, const DataSource* src, int row) {
+        return bandHeight(b, Context {src, row, f.page + 1, 0, r.date});
+    };
+    auto closePage = [&] {
+        if (f.page >= 0 && r.pageFooter)
+            m_placements.push_back(Placement {&*r.pageFooter, nullptr, -1, f.page, f.bottom, f.footerH});
+    };
+    auto newPage = [&] {
+        closePage();
+        ++f.page;
+        m_pageStart.push_back(m_placements.size());
+        f.y = f.area.top();
+        if (f.page == 0 && r.title)
+            put(*r.title, nullptr, -1, height(*r.title, nullptr, -1));
+        if (r.pageHeader)
+            put(*r.pageHeader, nullptr, -1, height(*r.pageHeader, nullptr, -1));
+        f.bodyTop = f.y;
+    };
+    // A band that does not fit moves to the next page, unless it is the first on its page
+    // (a band taller than a page would otherwise never land).
+    auto fits = [&](double h) { return f.y + h <= f.bottom + eps || f.y <= f.bodyTop + eps; };
+    auto flow = [&](const Band& b, const DataSource* src, int row) {
+        const double h = height(b, src, row);
+        if (!fits(h))
+            newPage();
+        put(b, src, row, h);
+    };
+
+    if (f.page < 0) {
+        newPage();
+        return true;
+    }
+    while (true) {
+        if (f.section >= r.sections.size() && f.stage != Flow::Summary && f.stage != Flow::Done)
+            f.stage = Flow::Summary;
+        switch (f.stage) {
+        case Flow::Headers: {
+            const Section& s = r.sections[f.section];
+            const DataSource* src = s.source.get();
+            f.rows = (s.data && src) ? src->rowCount() : 0;
+            // Headings stay with the first row they head.
+            if (!s.headers.empty()) {
+                double h = 0;
+                for (const Band& b : s.headers)
+                    h += height(b, nullptr, -1);
+                if (f.rows > 0)
+                    h += height(*s.data, src, 0);
+                if (!fits(h))
+                    newPage();
+                for (const Band& b : s.headers)
+                    flow(b, nullptr, -1);
+            }
+            f.stage = Flow::Rows;
+            f.index = 0;
+            return true;
+        }
+        case Flow::Rows: {
+            const Section& s = r.sections[f.section];
+            if (f.index < f.rows) {
+                flow(*s.data, s.source.get(), f.index++);
+                return true;
+            }
+            for (const Band& b : s.footers)
+                flow(b, nullptr, -1);
+            ++f.section;
+            f.stage = Flow::Headers;
+            continue;
+        }
+        case Flow::Summary:
+            if (r.summary)
+                flow(*r.summary, nullptr, -1);
+            f.stage = Flow::Done;
+            return true;
+        case Flow::Footers:
+        case Flow::Done:
+            closePage();
+            m_done = true;
+            // pages built before the count was known are built again, with their header and footer
+            m_pages.clear();
+            m_pages.resize(m_pageStart.size());
+            return false;
+        }
+    }
+}
+
+const Page& PageModel::page(int index) const
+{
+    if (index < 0 || index >= pageCount())
+        throw std::out_of_range("no such page");
+    if (m_pages.size() < m_pageStart.size())
+        m_pages.resize(m_pageStart.size());
+    auto& slot = m_pages[size_t(index)];
+    if (!slot)
+        slot = std::make_unique<Page>(build(index));
+    return *slot;
+}
+
+Page PageModel::build(int index) const
+{
+    const Report& r = *m_report;
+    const QRectF area = r.printableMm();
+    const size_t from = m_pageStart[size_t(index)];
+    const size_t to = size_t(index) + 1 < m_pageStart.size() ? m_pageStart[size_t(index) + 1] : m_placements.size();
+
+    Page page;
+    for (size_t k = from; k < to; ++k) {
+        const Placement& p = m_placements[k];
+        // Until the pages are counted, page headers and footers wait (they may name the count).
+        if (!m_done && ((r.pageFooter && p.band == &*r.pageFooter) || (r.pageHeader && p.band == &*r.pageHeader)))
+            continue;
+        const Context ctx {p.source, p.row, index + 1, m_done ? pageCount() : 0, r.date};
+        for (const Item& it : p.band->items) {
+            PlacedItem out;
+            out.kind = it.kind;
+            out.style = &it.style;
+            out.band = p.band->name;
+            out.row = p.row;
+            if (it.kind == Item::Line) {
+                out.rect = QRectF(QPointF(area.left() + it.rect.left(), p.y + it.rect.top()),
+                                  QPointF(area.left() + it.rect.right(), p.y + it.rect.bottom()));
+                out.lineWidth = it.lineWidth;
+                out.lineColor = it.lineColor;
+                page.items.push_back(std::move(out));
+                continue;
+            }
+            out.text = it.text ? it.text(ctx) : QString();
+            QStringList lines = linesOf(it, out.text);
+            double h = it.rect.height();
+            if (it.stretch)
+                h = std::max(h, p.height - it.rect.top());
+            else if (it.grow && p.band->grow)
+                h = std::max(h, text::blockHeightMm(it.style, int(lines.size())));
+            if (clipsText(*p.band, it) && lines.size() > 1) {
+                int n = int(lines.size());
+                while (n > 1 && text::blockHeightMm(it.style, n) > h + eps)
+                    --n;
+                lines = lines.mid(0, n);
+            }
+            out.lines = lines;
+            out.rect = QRectF(area.left() + it.rect.left(), p.y + it.rect.top(), it.rect.width(), h);
+            page.items.push_back(std::move(out));
+        }
+    }
+    return page;
+}
+
+} // namespace gz::report

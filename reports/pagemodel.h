@@ -1,0 +1,101 @@
+#pragma once
+#include "reports/report.h"
+#include <QLineF>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+namespace gz::report {
+
+// One item as it lands on a page: its final text and rectangle in mm from the page's
+// top-left corner. `lines` are the lines the text was broken into that fit the item;
+// a cell that may not grow shows fewer lines than its text needs.
+struct PlacedItem {
+    Item::Kind kind = Item::Text;
+    QRectF rect;
+    QString text;
+    QStringList lines;
+    const Style* style = nullptr; // owned by the report
+    double lineWidth = 0;
+    QColor lineColor;
+    QString band; // name of the band it belongs to
+    int row = -1; // the data row of its band, -1 for other bands
+
+    bool clipped() const; // the text did not fit and was cut
+};
+
+struct Page {
+    std::vector<PlacedItem> items;
+    // convenience for checks
+    QStringList texts() const;
+    std::vector<const PlacedItem*> itemsOfBand(const QString& band) const;
+};
+
+// The laid-out report. Pagination decides where every band lands; the items of a page are
+// built when the page is first asked for. A long report can be paginated in slices
+// (the preview shows its first pages while the rest is counted): until pagination is
+// complete the page count is not known, and pages are built without their page header
+// and footer, which may name the count.
+class PageModel
+{
+public:
+    enum Mode { Complete, FirstPage };
+    // Complete: paginates everything now. FirstPage: only until the first page is finished;
+    // call paginateSome() until it returns true.
+    explicit PageModel(std::shared_ptr<const Report> report, Mode mode = Complete);
+    ~PageModel();
+    PageModel(const PageModel&) = delete;
+    PageModel& operator=(const PageModel&) = delete;
+
+    const Report& report() const { return *m_report; }
+    std::shared_ptr<const Report> reportPtr() const { return m_report; }
+    bool complete() const { return m_done; }
+    // Paginates for about `budgetMs` milliseconds; true when everything is paginated.
+    bool paginateSome(int budgetMs);
+    void paginateAll();
+    // Pages whose contents are final: all of them once complete.
+    int pageCount() const;
+    QSizeF pageSizeMm() const { return m_pageSize; }
+    const Page& page(int index) const; // 0-based, below pageCount()
+
+    // Where a band landed: for tests that look at the flow without building pages.
+    struct Placement {
+        const Band* band = nullptr;
+        const DataSource* source = nullptr;
+        int row = -1;
+        int page = 0; // 0-based
+        double y = 0; // mm from the page top
+        double height = 0;
+    };
+    const std::vector<Placement>& placements() const { return m_placements; }
+
+private:
+    struct Flow;
+    bool step(); // places the next band; false when nothing is left
+    Page build(int index) const;
+
+    std::shared_ptr<const Report> m_report;
+    QSizeF m_pageSize;
+    std::vector<Placement> m_placements; // in page order
+    std::vector<size_t> m_pageStart;     // first placement of each page
+    std::unique_ptr<Flow> m_flow;
+    bool m_done = false;
+    mutable std::vector<std::unique_ptr<Page>> m_pages;
+};
+
+// Text measurement shared by lay-out and painting. Fonts are set at a fixed number of
+// units per millimetre, so what was measured is what is painted on any device.
+namespace text {
+constexpr double unitsPerMm = 100.0;
+QFont font(const Style& s); // pixel size in units
+double ascentMm(const Style& s);
+double heightMm(const Style& s);      // one line
+double lineSpacingMm(const Style& s); // from one line to the next
+double widthMm(const Style& s, const QString& line);
+// Breaks text into the lines that a box of the given inner width shows.
+QStringList breakLines(const Style& s, const QString& text, double innerWidthMm);
+// Height of n lines of text with the style's padding.
+double blockHeightMm(const Style& s, int lines);
+} // namespace text
+
+} // namespace gz::report

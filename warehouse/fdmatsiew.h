@@ -1,0 +1,15 @@
+#pragma once
+#include "common/windows.h"
+
+// Editor of one seed material.
+class Tdmatsiew : public gz::EditorWindow
+{
+    Q_OBJECT
+public:
+    explicit Tdmatsiew(QWidget* parent = nullptr);
+
+    void AdvGlowButton1Click() { okClicked(); }     // "Ok"
+    void AdvGlowButton2Click() { cancelClicked(); } // "Anuluj"
+};
+
+extern Tdmatsiew* dmatsiew;

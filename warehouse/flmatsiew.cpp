@@ -1,0 +1,54 @@
+#include "warehouse/flmatsiew.h"
+#include "data/fdb.h"
+#include "reports/fwydr.h"
+#include "warehouse/fdmatsiew.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+Tlmatsiew* lmatsiew = nullptr;
+
+Tlmatsiew::Tlmatsiew(QWidget* parent) : gz::ListWindow(parent)
+{
+    Setup s;
+    s.caption = u"Materiały siewne"_s;
+    s.dataset = fdb->qmatsiew;
+    s.addText = u"Dodaj materiał"_s;
+    s.editText = u"Edytuj materiał"_s;
+    s.deleteText = u"Usuń  materiał"_s;
+    s.printText = u"Drukuj"_s;
+    s.columns = {{u"Nazwa"_s, u"Nazwa"_s, 200},
+                 {u"Roślina"_s, u"Roślina"_s, 160},
+                 {u"Jednostka"_s, u"Jednostka"_s, 80},
+                 {u"Sugerowana cena"_s, u"Sugerowana cena"_s, 130},
+                 {u"Sugerowana cena2"_s, u"Opłata za materiał własny"_s, 190}};
+    s.search = {{u"Nazwa"_s, u"Nazwa"_s}, {u"Roślina"_s, u"Roślina"_s}};
+    s.searchTable = u"matersiew"_s;
+    setup(s);
+    okButton()->setObjectName(u"AdvGlowButton1"_s);
+    cancelButton()->setObjectName(u"AdvGlowButton2"_s);
+    addButton()->setObjectName(u"AdvGlowButton3"_s);
+    editButton()->setObjectName(u"AdvGlowButton4"_s);
+    deleteButton()->setObjectName(u"AdvGlowButton5"_s);
+    printButton()->setObjectName(u"AdvGlowButton6"_s);
+    searchButton()->setObjectName(u"AdvGlowButton7"_s);
+    resize(840, 480);
+}
+
+gz::EditorWindow* Tlmatsiew::editor() const
+{
+    return dmatsiew;
+}
+
+void Tlmatsiew::addRow()
+{
+    dataset()->Append();
+    showEditor();
+}
+
+void Tlmatsiew::printList()
+{
+    // The printout "material" over the rows the list holds now: after a search, only
+    // those found.
+    if (wydr)
+        wydr->material();
+}
