@@ -19,6 +19,7 @@
 #include <malloc.h>
 #include <random>
 #include <sqlite3.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -240,10 +241,14 @@ double floorSeconds(const QString& dir)
     return s;
 }
 
+// Memory the process holds in RAM (resident set), in bytes.
 size_t heapInUse()
 {
-    const struct mallinfo2 m = mallinfo2();
-    return m.uordblks + m.hblkhd;
+    QFile f(u"/proc/self/statm"_s);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> parts = f.readAll().split(' ');
+    return parts.size() > 1 ? size_t(parts[1].toLongLong()) * size_t(sysconf(_SC_PAGESIZE)) : 0;
 }
 
 } // namespace
@@ -325,7 +330,14 @@ int main(int argc, char** argv)
     }
     sqlite3_finalize(sel);
     const double readS = double(t.nsecsElapsed()) / 1e9;
+    exec(db, "COMMIT");
+    // A fresh connection, so the raw updates start with SQLite's page cache as cold as
+    // the data layer's (which read the whole database since it last touched this table).
+    sqlite3_close(db);
+    sqlite3_open_v2(dir.filePath(u"agro.db"_s).toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                    nullptr);
     t.restart();
+    exec(db, "BEGIN IMMEDIATE");
     int i = 0;
     sqlite3_stmt* up = nullptr;
     sqlite3_prepare_v2(db,

@@ -7,7 +7,9 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <sys/mman.h>
 #include <sqlite3.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -121,7 +123,7 @@ int compareValues(const QVariant& a, const QVariant& b)
 // ---------------------------------------------------------------- Store
 
 namespace {
-constexpr size_t kBlock = size_t(1) << 20;
+constexpr size_t kBlock = size_t(2) << 20;
 enum Tag : uint8_t { TNull, TInt8, TInt, TReal, TText, TBlob };
 
 template <typename T>
@@ -170,6 +172,37 @@ uint32_t getLength(const char*& p)
 }
 } // namespace
 
+void Dataset::Store::FreeBlock::operator()(char* p) const
+{
+    if (mapped)
+        munmap(p, mapped);
+    else
+        std::free(p);
+}
+
+Dataset::Store::Block Dataset::Store::allocateBlock(size_t size)
+{
+    // Full-size blocks are mapped on a huge-page boundary and marked for huge pages where
+    // the system offers them: a large table then costs a few page faults instead of
+    // thousands. Not zeroed by us: every byte is written before it is read.
+    if (size == kBlock) {
+        void* raw = mmap(nullptr, 2 * kBlock, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (raw != MAP_FAILED) {
+            const uintptr_t start = reinterpret_cast<uintptr_t>(raw);
+            const uintptr_t aligned = (start + kBlock - 1) & ~uintptr_t(kBlock - 1);
+            if (aligned > start)
+                munmap(raw, aligned - start);
+            if (const uintptr_t tail = start + 2 * kBlock - (aligned + kBlock))
+                munmap(reinterpret_cast<void*>(aligned + kBlock), tail);
+#ifdef MADV_HUGEPAGE
+            madvise(reinterpret_cast<void*>(aligned), kBlock, MADV_HUGEPAGE);
+#endif
+            return Block(reinterpret_cast<char*>(aligned), FreeBlock {kBlock});
+        }
+    }
+    return Block(static_cast<char*>(std::malloc(size)), FreeBlock {0});
+}
+
 void Dataset::Store::reset(int ncols)
 {
     m_ncols = ncols;
@@ -185,7 +218,7 @@ int Dataset::Store::commit()
     if (m_blocks.empty() || m_blockUsed + n > m_blockSize) {
         // Blocks grow from small to large, so a small table holds little memory.
         m_blockSize = std::max(std::min(kBlock, m_blockSize ? m_blockSize * 2 : size_t(4096)), n);
-        m_blocks.push_back(std::unique_ptr<char[]>(new char[m_blockSize])); // not zeroed: every byte is written before use
+        m_blocks.push_back(allocateBlock(m_blockSize));
         m_blockUsed = 0;
     }
     char* p = m_blocks.back().get() + m_blockUsed;
@@ -265,6 +298,56 @@ const char* Dataset::Store::cell(int row, int col) const
         }
     }
     return p;
+}
+
+namespace {
+size_t cellSize(const char* p)
+{
+    const char* q = p;
+    switch (uint8_t(*q++)) {
+    case TNull: break;
+    case TInt8: q += 1; break;
+    case TInt:
+    case TReal: q += 8; break;
+    default: {
+        const uint32_t n = getLength(q);
+        q += n;
+    }
+    }
+    return size_t(q - p);
+}
+} // namespace
+
+bool Dataset::Store::sameCell(int a, int b, int col) const
+{
+    const char* p = cell(a, col);
+    const char* q = cell(b, col);
+    const size_t n = cellSize(p);
+    return n == cellSize(q) && std::memcmp(p, q, n) == 0;
+}
+
+void Dataset::Store::bindCell(sqlite3_stmt* st, int index, int row, int col) const
+{
+    // The block outlives the statement's step, so the bytes need no copy.
+    const char* p = cell(row, col);
+    int rc;
+    switch (uint8_t(*p++)) {
+    case TNull: rc = sqlite3_bind_null(st, index); break;
+    case TInt8: rc = sqlite3_bind_int64(st, index, int8_t(*p)); break;
+    case TInt: rc = sqlite3_bind_int64(st, index, get<int64_t>(p)); break;
+    case TReal: rc = sqlite3_bind_double(st, index, get<double>(p)); break;
+    case TBlob: {
+        const uint32_t n = getLength(p);
+        rc = sqlite3_bind_blob(st, index, p, int(n), SQLITE_STATIC);
+        break;
+    }
+    default: {
+        const uint32_t n = getLength(p);
+        rc = sqlite3_bind_text(st, index, p, int(n), SQLITE_STATIC);
+    }
+    }
+    if (rc != SQLITE_OK)
+        throw DbError(QString::fromUtf8(sqlite3_errstr(rc)));
 }
 
 int64_t Dataset::Store::rowid(int row) const
@@ -409,6 +492,7 @@ void Dataset::Close()
         return;
     emit aboutToReset();
     m_statements.clear();
+    m_whereAll.clear();
     m_state = dsInactive;
     m_store.reset(0);
     m_rows.clear();
@@ -1060,19 +1144,21 @@ void Dataset::CancelUpdates()
 
 // ---------------------------------------------------------------- SQL
 
-QString Dataset::whereAllSql() const
+const QString& Dataset::whereAllSql()
 {
-    QString w = u" where rowid = ?"_s;
-    for (const auto& c : m_cols)
-        w += u" and "_s + quoteIdent(c.name) + u" is ?"_s;
-    return w;
+    if (m_whereAll.isEmpty()) {
+        m_whereAll = u" where rowid = ?"_s;
+        for (const auto& c : m_cols)
+            m_whereAll += u" and "_s + quoteIdent(c.name) + u" is ?"_s;
+    }
+    return m_whereAll;
 }
 
 void Dataset::bindWhereAll(Statement& st, int firstIndex, int origId) const
 {
-    st.bind(firstIndex, QVariant(qlonglong(m_store.rowid(origId))));
+    sqlite3_bind_int64(st.handle(), firstIndex, m_store.rowid(origId));
     for (int c = 0; c < fieldCount(); ++c)
-        st.bind(firstIndex + 1 + c, m_store.raw(origId, c));
+        m_store.bindCell(st.handle(), firstIndex + 1 + c, origId, c);
 }
 
 Statement& Dataset::prepared(const QString& sql)
@@ -1134,21 +1220,23 @@ void Dataset::writeInsert(int srcId, int& outId)
 
 void Dataset::writeUpdate(int origId, int newId)
 {
-    QStringList sets;
-    QVariantList vals;
+    // Only the columns whose stored form changed are set.
+    QString sql = u"update "_s + quoteIdent(m_table) + u" set "_s;
+    std::vector<int> changed;
     for (int c = 0; c < fieldCount(); ++c) {
-        const QVariant o = m_store.raw(origId, c), n = m_store.raw(newId, c);
-        if (o.isNull() == n.isNull() && (o.isNull() || (o.metaType() == n.metaType() && o == n)))
+        if (m_store.sameCell(origId, newId, c))
             continue;
-        sets << quoteIdent(m_cols[size_t(c)].name) + u" = ?"_s;
-        vals << n;
+        if (!changed.empty())
+            sql += u", "_s;
+        sql += quoteIdent(m_cols[size_t(c)].name) + u" = ?"_s;
+        changed.push_back(c);
     }
-    if (sets.isEmpty())
+    if (changed.empty())
         return;
-    Statement& st = prepared(u"update "_s + quoteIdent(m_table) + u" set "_s + sets.join(u", "_s) + whereAllSql());
-    for (int i = 0; i < vals.size(); ++i)
-        st.bind(i + 1, vals[i]);
-    bindWhereAll(st, int(vals.size()) + 1, origId);
+    Statement& st = prepared(sql + whereAllSql());
+    for (size_t i = 0; i < changed.size(); ++i)
+        m_store.bindCell(st.handle(), int(i) + 1, newId, changed[i]);
+    bindWhereAll(st, int(changed.size()) + 1, origId);
     st.step();
     if (st.changes() != 1)
         throw DbError(kStale);

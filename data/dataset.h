@@ -7,6 +7,7 @@
 #include <QVariantMap>
 #include <QHash>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -145,6 +146,8 @@ private:
         int appendValues(const std::vector<QVariant>& raw, int64_t rowid);
         QVariant raw(int row, int col) const;
         int64_t rowid(int row) const;
+        bool sameCell(int a, int b, int col) const; // the same stored form
+        void bindCell(sqlite3_stmt* st, int index, int row, int col) const;
         void shrink() { m_rows.shrink_to_fit(); }
 
     private:
@@ -152,7 +155,13 @@ private:
         int commit(); // moves the row in m_scratch into a block
         int m_ncols = 0;
         std::vector<const char*> m_rows;
-        std::vector<std::unique_ptr<char[]>> m_blocks;
+        struct FreeBlock {
+            size_t mapped = 0; // a mapped block's size; 0 for one from malloc
+            void operator()(char* p) const;
+        };
+        using Block = std::unique_ptr<char, FreeBlock>;
+        static Block allocateBlock(size_t size);
+        std::vector<Block> m_blocks;
         size_t m_blockUsed = 0, m_blockSize = 0;
         std::string m_scratch;
     };
@@ -186,7 +195,8 @@ private:
     void writeDelete(int origId);
     void bindWhereAll(Statement& st, int firstIndex, int origId) const;
     int readBack(int64_t rowid);
-    QString whereAllSql() const;
+    const QString& whereAllSql();
+    QString m_whereAll;
     Statement& prepared(const QString& sql);
     std::unordered_map<QString, std::unique_ptr<Statement>> m_statements;
 
