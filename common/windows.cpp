@@ -52,10 +52,11 @@ ListWindow::ListWindow(QWidget* parent) : ModalWindow(parent)
     m_layout = new QVBoxLayout(this);
     m_top = new QHBoxLayout;
     m_layout->addLayout(m_top);
-    m_add = makeButton(this, QString(), u"AddButton"_s, [this] { addRow(); });
-    m_edit = makeButton(this, QString(), u"EditButton"_s, [this] { editRow(); });
-    m_delete = makeButton(this, QString(), u"DeleteButton"_s, [this] { deleteRow(); });
-    m_print = makeButton(this, QString(), u"PrintButton"_s, [this] { printList(); });
+    // The designer names the windows share; a window with other names sets its own.
+    m_add = makeButton(this, QString(), u"AdvGlowButton3"_s, [this] { addRow(); });
+    m_edit = makeButton(this, QString(), u"AdvGlowButton4"_s, [this] { editRow(); });
+    m_delete = makeButton(this, QString(), u"AdvGlowButton5"_s, [this] { deleteRow(); });
+    m_print = makeButton(this, QString(), u"AdvGlowButton6"_s, [this] { printList(); });
     for (auto* b : {m_add, m_edit, m_delete, m_print})
         m_top->addWidget(b);
     m_top->addStretch();
@@ -64,8 +65,8 @@ ListWindow::ListWindow(QWidget* parent) : ModalWindow(parent)
     m_layout->addWidget(m_grid, 1);
     m_bottom = new QHBoxLayout;
     m_bottom->addStretch();
-    m_cancel = makeButton(this, u"Anuluj"_s, u"CancelButton"_s, [this] { done(QDialog::Rejected); });
-    m_ok = makeButton(this, u"Ok"_s, u"OkButton"_s, [this] { done(QDialog::Accepted); });
+    m_cancel = makeButton(this, u"Anuluj"_s, u"AdvGlowButton2"_s, [this] { done(QDialog::Rejected); });
+    m_ok = makeButton(this, u"Ok"_s, u"AdvGlowButton1"_s, [this] { done(QDialog::Accepted); });
     m_bottom->addWidget(m_cancel);
     m_bottom->addWidget(m_ok);
     m_layout->addLayout(m_bottom);
@@ -95,7 +96,7 @@ void ListWindow::setup(const Setup& s)
         m_searchText = new QLineEdit(m_searchBar);
         m_searchText->setObjectName(u"Edit1"_s);
         m_searchText->setAccessibleName(u"Szukaj"_s);
-        m_searchButton = makeButton(this, u"Szukaj"_s, u"SearchButton"_s, [this] { runSearch(); });
+        m_searchButton = makeButton(this, u"Szukaj"_s, u"AdvGlowButton7"_s, [this] { runSearch(); });
         auto* where = new QLabel(u"gdzie"_s, m_searchBar);
         m_searchColumn = new QComboBox(m_searchBar);
         m_searchColumn->setObjectName(u"ComboBox1"_s);
@@ -134,7 +135,10 @@ void ListWindow::showEditor()
 
 void ListWindow::addRow()
 {
-    m_ds->Insert();
+    if (m_setup.addAppends)
+        m_ds->Append();
+    else
+        m_ds->Insert();
     setDefaults();
     showEditor();
 }
@@ -184,8 +188,8 @@ EditorWindow::EditorWindow(QWidget* parent) : ModalWindow(parent)
     v->addLayout(m_body, 1);
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
-    m_ok = makeButton(this, u"Ok"_s, u"OkButton"_s, [this] { okClicked(); });
-    m_cancel = makeButton(this, u"Anuluj"_s, u"CancelButton"_s, [this] { cancelClicked(); });
+    m_ok = makeButton(this, u"Ok"_s, u"AdvGlowButton1"_s, [this] { okClicked(); });
+    m_cancel = makeButton(this, u"Anuluj"_s, u"AdvGlowButton2"_s, [this] { cancelClicked(); });
     bottom->addWidget(m_ok);
     bottom->addWidget(m_cancel);
     v->addLayout(bottom);

@@ -51,6 +51,10 @@ public:
         // search bar: caption shown → table column; empty: no search bar
         std::vector<std::pair<QString, QString>> search;
         QString searchTable;
+        // The editor the add and edit buttons show, looked up when needed: windows are
+        // created in a fixed order in which an editor may come after its list.
+        std::function<EditorWindow*()> editor;
+        bool addAppends = false; // the add button begins the row at the end
     };
 
     explicit ListWindow(QWidget* parent = nullptr);
@@ -72,12 +76,11 @@ public:
     QHBoxLayout* bottomBar() const { return m_bottom; }
 
     void setEditor(EditorWindow* e) { m_editor = e; }
-    // The editor the add and edit buttons show. Windows are created in a fixed order, in
-    // which an editor may come after its list: such a list names its editor here.
-    virtual EditorWindow* editor() const { return m_editor; }
+    // The editor the add and edit buttons show.
+    virtual EditorWindow* editor() const { return m_setup.editor ? m_setup.editor() : m_editor; }
 
     // The steps of the pattern; windows override to add their differences.
-    virtual void addRow();       // Insert, defaults, show the editor
+    virtual void addRow();       // Insert (or Append), defaults, show the editor
     virtual void editRow();      // show the editor on the current row
     virtual void deleteRow();    // nothing on an empty list; Delete; cached: ApplyUpdates
     virtual void printList() {}

@@ -12,8 +12,6 @@ Tdzial::Tdzial(QWidget* parent) : gz::EditorWindow(parent)
     setObjectName(u"dzial"_s);
     setWindowTitle(u"Działka ewidencyjna"_s);
     setDataset(fdb->qdzial);
-    okButton()->setObjectName(u"AdvGlowButton1"_s);
-    cancelButton()->setObjectName(u"AdvGlowButton2"_s);
 
     QFormLayout* p = page(u"Dane działki"_s);
     field(p, u"Nr działki ewidencyjnej"_s, u"nr"_s, u"nr"_s, new gz::DbEdit);

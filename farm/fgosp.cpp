@@ -54,8 +54,6 @@ Tgosp::Tgosp(QWidget* parent) : gz::EditorWindow(parent)
     setObjectName(u"gosp"_s);
     setWindowTitle(u"Gospodarstwo"_s);
     setDataset(fdb->qgosp);
-    okButton()->setObjectName(u"AdvGlowButton1"_s);
-    cancelButton()->setObjectName(u"AdvGlowButton2"_s);
 
     // Each label stands above its field, so that long labels leave the fields wide.
     QFormLayout* p = page(u"Dane gospodarstwa"_s);

@@ -13,8 +13,6 @@ Tlagrof::Tlagrof(QWidget* parent) : gz::ListWindow(parent)
     setObjectName(u"lagrof"_s);
     // Only the help button in the title bar.
     setWindowFlag(Qt::WindowContextHelpButtonHint, true);
-    okButton()->setObjectName(u"AdvGlowButton1"_s);
-    cancelButton()->setObjectName(u"AdvGlowButton2"_s);
 
     // The description box sits between the grid and the bottom bar.
     auto* v = static_cast<QVBoxLayout*>(layout());

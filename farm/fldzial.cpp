@@ -9,11 +9,6 @@ Tldzial* ldzial = nullptr;
 Tldzial::Tldzial(QWidget* parent) : gz::ListWindow(parent)
 {
     setObjectName(u"ldzial"_s);
-    addButton()->setObjectName(u"AdvGlowButton3"_s);
-    editButton()->setObjectName(u"AdvGlowButton4"_s);
-    deleteButton()->setObjectName(u"AdvGlowButton5"_s);
-    okButton()->setObjectName(u"AdvGlowButton1"_s);
-    cancelButton()->setObjectName(u"AdvGlowButton2"_s);
     Setup s;
     s.caption = u"Lista działek"_s;
     s.dataset = fdb->qdzial;
@@ -25,14 +20,10 @@ Tldzial::Tldzial(QWidget* parent) : gz::ListWindow(parent)
     s.addText = u"Dodaj działkę"_s;
     s.editText = u"Edytuj działkę"_s;
     s.deleteText = u"Usuń  działkę"_s;
+    s.editor = [] { return dzial; };
     setup(s);
     // 696 wide: the last two columns are reached by scrolling.
     resize(696, 420);
-}
-
-gz::EditorWindow* Tldzial::editor() const
-{
-    return dzial;
 }
 
 void Tldzial::setDefaults()

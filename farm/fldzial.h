@@ -27,8 +27,6 @@ public:
     void AdvGlowButton4Click(); // "Edytuj działkę"
     void AdvGlowButton5Click(); // "Usuń  działkę"
 
-    // The editor is created after the list, so the list names it when it is needed.
-    gz::EditorWindow* editor() const override;
     void setDefaults() override; // the new plot's id from the identifier counter
     bool callsEditBeforeEditor() const override { return true; }
 };

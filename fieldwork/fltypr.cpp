@@ -19,22 +19,9 @@ Tltypr::Tltypr(QWidget* parent) : gz::ListWindow(parent)
                  {u"stogi"_s, u"stogi"_s, 56},  {u"wlok"_s, u"wlok"_s, 56},     {u"miesza"_s, u"miesza"_s, 56},
                  {u"walow"_s, u"walow"_s, 56},  {u"maszyny"_s, u"maszyny"_s, 64}, {u"osoby"_s, u"osoby"_s, 56},
                  {u"chemia"_s, u"chemia"_s, 56}};
+    s.editor = [] { return typr; };
+    s.addAppends = true;
     setup(s);
-    okButton()->setObjectName(u"AdvGlowButton1"_s);
-    cancelButton()->setObjectName(u"AdvGlowButton2"_s);
-    addButton()->setObjectName(u"AdvGlowButton3"_s);
-    editButton()->setObjectName(u"AdvGlowButton4"_s);
-    deleteButton()->setObjectName(u"AdvGlowButton5"_s);
     resize(1020, 540);
 }
 
-gz::EditorWindow* Tltypr::editor() const
-{
-    return typr;
-}
-
-void Tltypr::addRow()
-{
-    dataset()->Append();
-    showEditor();
-}

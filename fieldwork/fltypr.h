@@ -13,9 +13,7 @@ public:
     void AdvGlowButton4Click() { editRow(); }               // "Edytuj pracę"
     void AdvGlowButton5Click() { deleteRow(); }             // "Usuń  pracę"
 
-    void addRow() override; // a new type goes to the end of the list
     bool callsEditBeforeEditor() const override { return true; }
-    gz::EditorWindow* editor() const override;
 };
 
 extern Tltypr* ltypr;

@@ -21,8 +21,6 @@ Ttypr::Ttypr(QWidget* parent) : gz::EditorWindow(parent)
 {
     setWindowTitle(u"Prace polowe"_s);
     setDataset(fdb->qtypr);
-    okButton()->setObjectName(u"AdvGlowButton1"_s);
-    cancelButton()->setObjectName(u"AdvGlowButton2"_s);
 
     QFormLayout* p = page(u"Paramety pracy"_s);
     QWidget* pageWidget = p->parentWidget();

@@ -38,8 +38,6 @@ Tdkontr::Tdkontr(QWidget* parent) : gz::EditorWindow(parent)
 {
     setWindowTitle(u"Kontrahent"_s);
     setDataset(fdb->qkontr);
-    okButton()->setObjectName(u"AdvGlowButton1"_s);
-    cancelButton()->setObjectName(u"AdvGlowButton2"_s);
 
     QFormLayout* p = page(u"Dane podstawowe"_s);
     auto* box = new QWidget(p->parentWidget());

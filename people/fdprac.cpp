@@ -34,8 +34,6 @@ Tdprac::Tdprac(QWidget* parent) : gz::EditorWindow(parent)
 {
     setWindowTitle(u"Dane pracownika"_s);
     setDataset(fdb->qprac);
-    okButton()->setObjectName(u"AdvGlowButton1"_s);
-    cancelButton()->setObjectName(u"AdvGlowButton2"_s);
 
     QFormLayout* p = page(u"Pracownik"_s);
     auto* box = new QWidget(p->parentWidget());

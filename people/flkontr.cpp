@@ -25,22 +25,13 @@ Tlkontr::Tlkontr(QWidget* parent) : gz::ListWindow(parent)
                  {u"Nr konta"_s, u"Nr konta"_s, 260},
                  {u"Telefon"_s, u"Telefon"_s, 120},
                  {u"Ulica"_s, u"Ulica"_s, 250}};
+    s.editor = [] { return dkontr; };
     setup(s);
-    okButton()->setObjectName(u"AdvGlowButton1"_s);
-    cancelButton()->setObjectName(u"AdvGlowButton2"_s);
-    addButton()->setObjectName(u"AdvGlowButton3"_s);
-    editButton()->setObjectName(u"AdvGlowButton4"_s);
-    deleteButton()->setObjectName(u"AdvGlowButton5"_s);
 
     auto clickCell = [this] { gz::guarded(this, [this] { DBAdvGrid1ClickCell(); }); };
     connect(grid(), &QAbstractItemView::clicked, this, clickCell);
     connect(grid()->horizontalHeader(), &QHeaderView::sectionClicked, this, clickCell);
     resize(1100, 560);
-}
-
-gz::EditorWindow* Tlkontr::editor() const
-{
-    return dkontr;
 }
 
 int Tlkontr::showModal()

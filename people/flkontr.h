@@ -19,7 +19,6 @@ public:
     int showModal() override; // maximised
     void editRow() override;  // the editor shows the contractor's stored role
     void deleteRow() override;
-    gz::EditorWindow* editor() const override;
 
     // Reads the buyer selection again, keeping its filter, so that contractors added,
     // changed or deleted since start-up are known to the documents.

@@ -26,18 +26,9 @@ Tlprac::Tlprac(QWidget* parent) : gz::ListWindow(parent)
                  {u"ddo"_s, u"Dostępny do"_s, 90},
                  {u"szkod"_s, u"Szkolenie od"_s, 90},
                  {u"szkdo"_s, u"Szkolenie do"_s, 90}};
+    s.editor = [] { return dprac; };
     setup(s);
-    okButton()->setObjectName(u"AdvGlowButton1"_s);
-    cancelButton()->setObjectName(u"AdvGlowButton2"_s);
-    addButton()->setObjectName(u"AdvGlowButton3"_s);
-    editButton()->setObjectName(u"AdvGlowButton4"_s);
-    deleteButton()->setObjectName(u"AdvGlowButton5"_s);
     resize(1300, 480);
-}
-
-gz::EditorWindow* Tlprac::editor() const
-{
-    return dprac;
 }
 
 void Tlprac::setDefaults()

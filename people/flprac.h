@@ -16,7 +16,6 @@ public:
     void AdvGlowButton5Click() { deleteRow(); }             // "Usuń pracownika"
 
     void setDefaults() override; // availability and training dates start today
-    gz::EditorWindow* editor() const override;
 };
 
 extern Tlprac* lprac;

@@ -11,8 +11,6 @@ Tdmatsiew::Tdmatsiew(QWidget* parent) : gz::EditorWindow(parent)
 {
     setWindowTitle(u"Materiały siewne"_s);
     setDataset(fdb->qmatsiew);
-    okButton()->setObjectName(u"AdvGlowButton1"_s);
-    cancelButton()->setObjectName(u"AdvGlowButton2"_s);
 
     QFormLayout* p = page(u"Dane materiału"_s);
     field(p, u"Nazwa"_s, u"DBEdit1"_s, u"Nazwa"_s, new gz::DbEdit);

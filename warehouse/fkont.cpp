@@ -11,8 +11,6 @@ Tkont::Tkont(QWidget* parent) : gz::EditorWindow(parent)
 {
     setWindowTitle(u"Dane kontenera"_s);
     setDataset(fdb->qkont);
-    okButton()->setObjectName(u"AdvGlowButton1"_s);
-    cancelButton()->setObjectName(u"AdvGlowButton2"_s);
 
     QFormLayout* p = page(u"Kontener"_s);
     field(p, u"Nazwa"_s, u"DBEdit1"_s, u"Nazwa"_s, new gz::DbEdit);

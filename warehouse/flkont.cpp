@@ -15,22 +15,9 @@ Tlkont::Tlkont(QWidget* parent) : gz::ListWindow(parent)
     s.editText = u"Edytuj kontener"_s;
     s.deleteText = u"Usuń  kontener"_s;
     s.columns = {{u"Nazwa"_s, u"Nazwa"_s, 250}, {u"Symbol"_s, u"Symbol"_s, 120}};
+    s.editor = [] { return kont; };
+    s.addAppends = true;
     setup(s);
-    okButton()->setObjectName(u"AdvGlowButton1"_s);
-    cancelButton()->setObjectName(u"AdvGlowButton2"_s);
-    addButton()->setObjectName(u"AdvGlowButton3"_s);
-    editButton()->setObjectName(u"AdvGlowButton4"_s);
-    deleteButton()->setObjectName(u"AdvGlowButton5"_s);
     resize(460, 400);
 }
 
-gz::EditorWindow* Tlkont::editor() const
-{
-    return kont;
-}
-
-void Tlkont::addRow()
-{
-    dataset()->Append();
-    showEditor();
-}

@@ -13,9 +13,7 @@ public:
     void AdvGlowButton4Click() { editRow(); }               // "Edytuj kontener"
     void AdvGlowButton5Click() { deleteRow(); }             // "Usuń  kontener"
 
-    void addRow() override; // a new container goes to the end of the list
     bool callsEditBeforeEditor() const override { return true; }
-    gz::EditorWindow* editor() const override;
 };
 
 extern Tlkont* lkont;

@@ -23,26 +23,10 @@ Tlmatsiew::Tlmatsiew(QWidget* parent) : gz::ListWindow(parent)
                  {u"Sugerowana cena2"_s, u"Opłata za materiał własny"_s, 190}};
     s.search = {{u"Nazwa"_s, u"Nazwa"_s}, {u"Roślina"_s, u"Roślina"_s}};
     s.searchTable = u"matersiew"_s;
+    s.editor = [] { return dmatsiew; };
+    s.addAppends = true;
     setup(s);
-    okButton()->setObjectName(u"AdvGlowButton1"_s);
-    cancelButton()->setObjectName(u"AdvGlowButton2"_s);
-    addButton()->setObjectName(u"AdvGlowButton3"_s);
-    editButton()->setObjectName(u"AdvGlowButton4"_s);
-    deleteButton()->setObjectName(u"AdvGlowButton5"_s);
-    printButton()->setObjectName(u"AdvGlowButton6"_s);
-    searchButton()->setObjectName(u"AdvGlowButton7"_s);
     resize(840, 480);
-}
-
-gz::EditorWindow* Tlmatsiew::editor() const
-{
-    return dmatsiew;
-}
-
-void Tlmatsiew::addRow()
-{
-    dataset()->Append();
-    showEditor();
 }
 
 void Tlmatsiew::printList()

@@ -16,9 +16,7 @@ public:
     void AdvGlowButton6Click() { printList(); }             // "Drukuj"
     void AdvGlowButton7Click() { runSearch(); }             // "Szukaj"
 
-    void addRow() override; // a new material goes to the end of the list
     void printList() override;
-    gz::EditorWindow* editor() const override;
 };
 
 extern Tlmatsiew* lmatsiew;
