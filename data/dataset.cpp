@@ -65,14 +65,43 @@ QString quoteIdent(const QString& name)
     return u'"' + q + u'"';
 }
 
+// Digits at s[from..from+n), or -1.
+int digits(const QString& s, int from, int n)
+{
+    int v = 0;
+    for (int i = from; i < from + n; ++i) {
+        const char16_t c = s[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        v = v * 10 + (c - u'0');
+    }
+    return v;
+}
+
+// Dates are stored as ISO-8601 text; the usual forms are read directly, which is much
+// faster than the general parser, and anything else goes to it.
 QDate parseDate(const QString& s)
 {
-    QDate d = QDate::fromString(s.left(10), Qt::ISODate);
-    return d;
+    if (s.size() >= 10 && s[4] == u'-' && s[7] == u'-') {
+        const int y = digits(s, 0, 4), m = digits(s, 5, 2), d = digits(s, 8, 2);
+        if (y >= 0 && m >= 0 && d >= 0)
+            return QDate(y, m, d);
+    }
+    return QDate::fromString(s.left(10), Qt::ISODate);
 }
 
 QDateTime parseDateTime(const QString& s)
 {
+    if ((s.size() == 19 || s.size() == 10) && s[4] == u'-' && s[7] == u'-') {
+        const QDate d = parseDate(s);
+        if (s.size() == 10 && d.isValid())
+            return QDateTime(d, QTime(0, 0));
+        if ((s[10] == u'T' || s[10] == u' ') && s[13] == u':' && s[16] == u':') {
+            const int h = digits(s, 11, 2), mi = digits(s, 14, 2), se = digits(s, 17, 2);
+            if (d.isValid() && h >= 0 && mi >= 0 && se >= 0 && QTime::isValid(h, mi, se))
+                return QDateTime(d, QTime(h, mi, se));
+        }
+    }
     QString t = s;
     if (t.size() > 10 && t[10] == u' ')
         t[10] = u'T';

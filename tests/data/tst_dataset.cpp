@@ -175,6 +175,29 @@ private slots:
         QVERIFY(ds->value(u"Sugerowana cena2"_s).isNull());
     }
 
+    // Date-times stored by other programs in any of the ISO forms read the same.
+    void storedDateTimeForms_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QVariant>("read");
+        const QDateTime t(QDate(2014, 4, 10), QTime(8, 30));
+        QTest::newRow("T") << u"2014-04-10T08:30:00"_s << QVariant(t);
+        QTest::newRow("blank") << u"2014-04-10 08:30:00"_s << QVariant(t);
+        QTest::newRow("milliseconds") << u"2014-04-10T08:30:00.000"_s << QVariant(t);
+        QTest::newRow("date only") << u"2014-04-10"_s << QVariant(QDateTime(QDate(2014, 4, 10), QTime(0, 0)));
+        QTest::newRow("not a date stays text") << u"wkrótce"_s << QVariant(u"wkrótce"_s);
+        QTest::newRow("impossible day stays text") << u"2014-02-30"_s << QVariant(u"2014-02-30"_s);
+    }
+    void storedDateTimeForms()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QVariant, read);
+        sqlExec(env->agro(), u"insert into plan2 (start, notes) values (?, 'x')"_s, {stored});
+        fdb->tplan->Close();
+        fdb->tplan->Open();
+        QCOMPARE(fdb->tplan->value(u"start"_s), read);
+    }
+
     // A row changed behind the program's back is not overwritten.
     void staleRowIsRefusedImmediate()
     {
