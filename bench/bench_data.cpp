@@ -299,72 +299,79 @@ int main(int argc, char** argv)
     std::printf("filter_dataset: %s\nfilter_rows: %d\nfilter_found: %d\nfilter_cycle_ms: %.1f\n",
                 qPrintable(largest->name()), largest->RecordCount(), found, double(t.nsecsElapsed()) / 1e6);
 
-    // 1,000 cached changes against the same updates done raw in one transaction
+    // 1,000 cached changes against the same updates done raw in one transaction; each
+    // side five times with new values, the best time of each (a commit's sync varies).
     gz::Dataset* k = fdb->qkontr;
     const int n = std::min(1000, k->RecordCount());
-    k->First();
-    for (int i = 0; i < n; ++i) {
-        k->Edit();
-        k->setValue(u"Telefon"_s, u"+48 700 000 "_s + QString::number(i));
-        k->Next();
-    }
-    t.restart();
-    k->ApplyUpdates();
-    const double applyS = double(t.nsecsElapsed()) / 1e9;
-    // Raw: the same updates as a careful hand would write them (one prepared statement,
-    // the row found by rowid and every value read), in one transaction.
-    sqlite3* db = nullptr;
-    sqlite3_open(dir.filePath(u"agro.db"_s).toUtf8().constData(), &db);
-    t.restart();
-    exec(db, "BEGIN IMMEDIATE");
-    sqlite3_stmt* sel = nullptr;
-    sqlite3_prepare_v2(db, "select rowid, * from kontrahent limit ?", -1, &sel, nullptr);
-    sqlite3_bind_int(sel, 1, n);
-    std::vector<std::vector<QVariant>> rowsRead;
-    while (sqlite3_step(sel) == SQLITE_ROW) {
-        std::vector<QVariant> r;
-        for (int c = 0; c < sqlite3_column_count(sel); ++c)
-            r.push_back(sqlite3_column_type(sel, c) == SQLITE_NULL ? QVariant()
-                        : QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(sel, c)))));
-        rowsRead.push_back(std::move(r));
-    }
-    sqlite3_finalize(sel);
-    const double readS = double(t.nsecsElapsed()) / 1e9;
-    exec(db, "COMMIT");
-    // A fresh connection, so the raw updates start with SQLite's page cache as cold as
-    // the data layer's (which read the whole database since it last touched this table).
-    sqlite3_close(db);
-    sqlite3_open_v2(dir.filePath(u"agro.db"_s).toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                    nullptr);
-    t.restart();
-    exec(db, "BEGIN IMMEDIATE");
-    int i = 0;
-    sqlite3_stmt* up = nullptr;
-    sqlite3_prepare_v2(db,
-                       "update kontrahent set Telefon = ? where rowid = ? and id is ? and Nazwa is ? and Ulica is ? "
-                       "and Kod is ? and NIP is ? and Telefon is ? and Email is ? and \"Nr konta\" is ? and Uwagi is ? "
-                       "and typ is ?",
-                       -1, &up, nullptr);
-    for (const auto& r : rowsRead) {
-        const QByteArray v = (u"+48 800 000 "_s + QString::number(i++)).toUtf8();
-        sqlite3_bind_text(up, 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int64(up, 2, r[0].toLongLong());
-        for (size_t c = 1; c < r.size(); ++c) {
-            if (r[c].isNull())
-                sqlite3_bind_null(up, int(c) + 2);
-            else {
-                const QByteArray b = r[c].toString().toUtf8();
-                sqlite3_bind_text(up, int(c) + 2, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-            }
+    double applyS = 1e9, rawS = 1e9;
+    const QByteArray agroPath = dir.filePath(u"agro.db"_s).toUtf8();
+    for (int round = 0; round < 5; ++round) {
+        k->First();
+        for (int i = 0; i < n; ++i) {
+            k->Edit();
+            k->setValue(u"Telefon"_s, u"+48 7%1 000 "_s.arg(round) + QString::number(i));
+            k->Next();
         }
-        sqlite3_step(up);
-        sqlite3_reset(up);
+        t.restart();
+        k->ApplyUpdates();
+        applyS = std::min(applyS, double(t.nsecsElapsed()) / 1e9);
+
+        // Raw: the same updates as a careful hand would write them (one prepared
+        // statement, the row found by rowid and every value read), in one transaction.
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(agroPath.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        sqlite3_stmt* sel = nullptr;
+        sqlite3_prepare_v2(db, "select rowid, * from kontrahent limit ?", -1, &sel, nullptr);
+        sqlite3_bind_int(sel, 1, n);
+        std::vector<std::vector<QByteArray>> rowsRead;
+        std::vector<std::vector<bool>> nulls;
+        while (sqlite3_step(sel) == SQLITE_ROW) {
+            std::vector<QByteArray> r;
+            std::vector<bool> nl;
+            for (int c = 0; c < sqlite3_column_count(sel); ++c) {
+                nl.push_back(sqlite3_column_type(sel, c) == SQLITE_NULL);
+                r.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(sel, c)), sqlite3_column_bytes(sel, c));
+            }
+            rowsRead.push_back(std::move(r));
+            nulls.push_back(std::move(nl));
+        }
+        sqlite3_finalize(sel);
+        // A fresh connection, so the raw updates start with SQLite's page cache as cold
+        // as the data layer's.
+        sqlite3_close(db);
+        sqlite3_open_v2(agroPath.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        std::vector<QByteArray> values;
+        for (int i = 0; i < n; ++i)
+            values.push_back((u"+48 8%1 000 "_s.arg(round) + QString::number(i)).toUtf8());
+        t.restart();
+        exec(db, "BEGIN IMMEDIATE");
+        sqlite3_stmt* up = nullptr;
+        sqlite3_prepare_v2(db,
+                           "update kontrahent set Telefon = ? where rowid = ? and id is ? and Nazwa is ? and Ulica is ? "
+                           "and Kod is ? and NIP is ? and Telefon is ? and Email is ? and \"Nr konta\" is ? "
+                           "and Uwagi is ? and typ is ?",
+                           -1, &up, nullptr);
+        for (size_t r = 0; r < rowsRead.size(); ++r) {
+            sqlite3_bind_text(up, 1, values[r].constData(), int(values[r].size()), SQLITE_STATIC);
+            sqlite3_bind_int64(up, 2, rowsRead[r][0].toLongLong());
+            for (size_t c = 1; c < rowsRead[r].size(); ++c) {
+                if (nulls[r][c])
+                    sqlite3_bind_null(up, int(c) + 2);
+                else
+                    sqlite3_bind_text(up, int(c) + 2, rowsRead[r][c].constData(), int(rowsRead[r][c].size()),
+                                      SQLITE_STATIC);
+            }
+            sqlite3_step(up);
+            sqlite3_reset(up);
+        }
+        sqlite3_finalize(up);
+        exec(db, "COMMIT");
+        rawS = std::min(rawS, double(t.nsecsElapsed()) / 1e9);
+        sqlite3_close(db);
+        // The data layer reads the table again, as the raw side changed it behind its back.
+        k->Close();
+        k->Open();
     }
-    sqlite3_finalize(up);
-    exec(db, "COMMIT");
-    const double rawS = double(t.nsecsElapsed()) / 1e9;
-    Q_UNUSED(readS)
-    sqlite3_close(db);
     std::printf("apply_changes: %d\napply_ms: %.1f\napply_raw_ms: %.1f\napply_vs_floor: %.2f\n", n, applyS * 1e3,
                 rawS * 1e3, applyS / rawS);
     delete fdb;
