@@ -181,6 +181,21 @@ private slots:
         QCOMPARE(seen, caption);
     }
 
+    void closingLosesUnsentChangesWithoutAQuestion()
+    {
+        TestFolder folder;
+        startProgram();
+        gl->show();
+        fdb->qkont->Append();
+        fdb->qkont->setValue(u"Nazwa"_s, u"Niezapisany"_s);
+        fdb->qkont->Post(); // pending in a cached dataset, never applied
+        const QStringList shown = messagesWhile([] { gl->close(); });
+        QVERIFY(shown.isEmpty());
+        QVERIFY(!gl->isVisible());
+        gz::destroyProgram();
+        QCOMPARE(sqlValue(folder.agro(), u"select count(*) from kontener"_s).toInt(), 0);
+    }
+
     void missingAddOnSaysWhichFile()
     {
         TestFolder folder;
