@@ -63,6 +63,11 @@ ListWindow::ListWindow(QWidget* parent) : ModalWindow(parent)
     m_grid = new DbGrid(this);
     m_grid->setObjectName(u"DBAdvGrid1"_s);
     m_layout->addWidget(m_grid, 1);
+    // Enter (or a double click) on a row edits it, as the edit button does.
+    connect(m_grid, &QAbstractItemView::activated, this, [this] {
+        if (m_edit->isVisible() && m_edit->isEnabled())
+            m_edit->click();
+    });
     m_bottom = new QHBoxLayout;
     m_bottom->addStretch();
     m_cancel = makeButton(this, u"Anuluj"_s, u"AdvGlowButton2"_s, [this] { done(QDialog::Rejected); });
@@ -189,6 +194,7 @@ EditorWindow::EditorWindow(QWidget* parent) : ModalWindow(parent)
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
     m_ok = makeButton(this, u"Ok"_s, u"AdvGlowButton1"_s, [this] { okClicked(); });
+    m_ok->setDefault(true); // Enter in a field confirms, as in any dialog
     m_cancel = makeButton(this, u"Anuluj"_s, u"AdvGlowButton2"_s, [this] { cancelClicked(); });
     bottom->addWidget(m_ok);
     bottom->addWidget(m_cancel);

@@ -155,6 +155,22 @@ private slots:
         QCOMPARE(sqlValue(env->agro(), u"select Symbol from kontener where Nazwa = 'Silos zbożowy'"_s).toString(), u"S"_s);
     }
 
+    // The keyboard alone: Enter on a row opens its editor, Enter in a field confirms.
+    void keyboardEditsARow()
+    {
+        list->grid()->selectRow(1);
+        list->show(); // modal, as the program shows it
+        QVERIFY(QTest::qWaitForWindowExposed(list.get()));
+        onModal([](QWidget* e) {
+            type(e, u"Nazwa"_s, u"Silos 2"_s);
+            QTest::keyClick(e->findChild<QLineEdit*>(u"Nazwa"_s), Qt::Key_Return);
+        });
+        list->grid()->setFocus();
+        QTest::keyClick(list->grid(), Qt::Key_Return);
+        list->hide();
+        QCOMPARE(sqlValue(env->agro(), u"select count(*) from kontener where Nazwa = 'Silos 2'"_s).toInt(), 1);
+    }
+
     void deleteWritesAtOnceAndAnulujDoesNotUndoIt()
     {
         onModal([this](QWidget* w) {
