@@ -228,6 +228,13 @@ void EditorWindow::addRow(QFormLayout* page, const QString& label, QWidget* w)
     page->addRow(l, w);
 }
 
+QLabel* EditorWindow::labelFor(QWidget* parent, const QString& text, QWidget* buddy)
+{
+    auto* l = new QLabel(text, parent);
+    l->setBuddy(buddy);
+    return l;
+}
+
 void EditorWindow::okClicked()
 {
     writeUnbound();

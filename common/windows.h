@@ -10,6 +10,7 @@
 class QComboBox;
 class QFormLayout;
 class QHBoxLayout;
+class QLabel;
 class QLineEdit;
 class QTabWidget;
 class QVBoxLayout;
@@ -131,6 +132,19 @@ public:
         return w;
     }
     void addRow(QFormLayout* page, const QString& label, QWidget* w);
+    // A bound field the window places itself (in a grid or a frame): parented, named and
+    // bound to the editor's dataset.
+    template <typename W>
+    W* bound(QWidget* parent, const QString& objectName, const QString& column, W* w)
+    {
+        w->setParent(parent);
+        w->setObjectName(objectName);
+        if (m_ds)
+            w->bind(m_ds, column);
+        return w;
+    }
+    // A label that announces its field (its buddy) to screen readers.
+    static QLabel* labelFor(QWidget* parent, const QString& text, QWidget* buddy);
 
     QPushButton* okButton() const { return m_ok; }
     QPushButton* cancelButton() const { return m_cancel; }

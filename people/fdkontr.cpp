@@ -17,22 +17,8 @@ namespace {
 const QString kSupplier = u"Dostawca"_s;
 const QString kBuyer = u"Odbiorca"_s;
 const QString kBoth = u"Dostawca i odbiorca"_s;
-
-gz::DbEdit* bound(QWidget* parent, const QString& objectName, const QString& column)
-{
-    auto* e = new gz::DbEdit(parent);
-    e->setObjectName(objectName);
-    e->bind(fdb->qkontr, column);
-    return e;
-}
-
-QLabel* labelFor(QWidget* parent, const QString& text, QWidget* buddy)
-{
-    auto* l = new QLabel(text, parent);
-    l->setBuddy(buddy);
-    return l;
-}
 } // namespace
+
 
 Tdkontr::Tdkontr(QWidget* parent) : gz::EditorWindow(parent)
 {
@@ -44,13 +30,13 @@ Tdkontr::Tdkontr(QWidget* parent) : gz::EditorWindow(parent)
     p->addRow(box);
     auto* g = new QGridLayout(box);
     g->setContentsMargins(0, 0, 0, 0);
-    auto* nazwa = bound(box, u"DBEdit1"_s, u"Nazwa"_s);
-    auto* ulica = bound(box, u"DBEdit2"_s, u"Ulica"_s);
-    auto* kod = bound(box, u"DBEdit3"_s, u"Kod"_s);
-    auto* nip = bound(box, u"DBEdit4"_s, u"NIP"_s);
-    auto* telefon = bound(box, u"DBEdit5"_s, u"Telefon"_s);
-    auto* email = bound(box, u"DBEdit6"_s, u"Email"_s);
-    auto* konto = bound(box, u"DBEdit7"_s, u"Nr konta"_s);
+    auto* nazwa = bound(box, u"DBEdit1"_s, u"Nazwa"_s, new gz::DbEdit);
+    auto* ulica = bound(box, u"DBEdit2"_s, u"Ulica"_s, new gz::DbEdit);
+    auto* kod = bound(box, u"DBEdit3"_s, u"Kod"_s, new gz::DbEdit);
+    auto* nip = bound(box, u"DBEdit4"_s, u"NIP"_s, new gz::DbEdit);
+    auto* telefon = bound(box, u"DBEdit5"_s, u"Telefon"_s, new gz::DbEdit);
+    auto* email = bound(box, u"DBEdit6"_s, u"Email"_s, new gz::DbEdit);
+    auto* konto = bound(box, u"DBEdit7"_s, u"Nr konta"_s, new gz::DbEdit);
     g->addWidget(labelFor(box, u"Nazwa"_s, nazwa), 0, 0, 1, 2);
     g->addWidget(nazwa, 1, 0, 1, 2);
     g->addWidget(labelFor(box, u"Ulica, nr domu"_s, ulica), 2, 0, 1, 2);

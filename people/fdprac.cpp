@@ -12,23 +12,6 @@ using namespace Qt::Literals::StringLiterals;
 
 Tdprac* dprac = nullptr;
 
-namespace {
-template <typename W>
-W* bound(QWidget* parent, const QString& objectName, const QString& column, W* w)
-{
-    w->setParent(parent);
-    w->setObjectName(objectName);
-    w->bind(fdb->qprac, column);
-    return w;
-}
-
-QLabel* labelFor(QWidget* parent, const QString& text, QWidget* buddy)
-{
-    auto* l = new QLabel(text, parent);
-    l->setBuddy(buddy);
-    return l;
-}
-} // namespace
 
 Tdprac::Tdprac(QWidget* parent) : gz::EditorWindow(parent)
 {
