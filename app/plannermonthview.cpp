@@ -1171,7 +1171,7 @@ void PlannerMonthView::selectItem(qint64 key)
 // ---------------------------------------------------------------------------------------
 // Changes written to the rows
 
-void PlannerMonthView::writeDates(qint64 key, qint64 first, qint64 last)
+void PlannerMonthView::editRow(qint64 key, const std::function<void(Dataset*)>& change)
 {
     Dataset* ds = m_ds;
     if (!ds)
@@ -1183,15 +1183,10 @@ void PlannerMonthView::writeDates(qint64 key, qint64 first, qint64 last)
         try {
             ds->moveTo(pos);
             ds->Edit();
-            // Only the days change; a time of day the row holds stays.
-            const QTime t0 = timeOf(ds->value(m_startCol));
-            const QTime t1 = m_stopCol >= 0 ? timeOf(ds->value(m_stopCol)) : QTime(0, 0);
-            ds->setValue(m_startCol, QDateTime(QDate::fromJulianDay(first), t0));
-            if (m_stopCol >= 0)
-                ds->setValue(m_stopCol, QDateTime(QDate::fromJulianDay(last), t1));
+            change(ds);
             ds->Post();
         } catch (...) {
-            // The bar goes back to what the row holds rather than leave the row half-edited.
+            // The item goes back to what the row holds rather than leave the row half-edited.
             if (ds->isEditing())
                 ds->Cancel();
             throw;
@@ -1200,27 +1195,23 @@ void PlannerMonthView::writeDates(qint64 key, qint64 first, qint64 last)
     relayout();
 }
 
+void PlannerMonthView::writeDates(qint64 key, qint64 first, qint64 last)
+{
+    editRow(key, [&](Dataset* ds) {
+        // Only the days change; a time of day the row holds stays.
+        const QTime t0 = timeOf(ds->value(m_startCol));
+        const QTime t1 = m_stopCol >= 0 ? timeOf(ds->value(m_stopCol)) : QTime(0, 0);
+        ds->setValue(m_startCol, QDateTime(QDate::fromJulianDay(first), t0));
+        if (m_stopCol >= 0)
+            ds->setValue(m_stopCol, QDateTime(QDate::fromJulianDay(last), t1));
+    });
+}
+
 void PlannerMonthView::writeNotes(qint64 key, const QString& text)
 {
-    Dataset* ds = m_ds;
-    if (!ds || m_notesCol < 0)
+    if (m_notesCol < 0)
         return;
-    guarded(this, [&] {
-        const int pos = rowOf(key);
-        if (pos < 0)
-            return;
-        try {
-            ds->moveTo(pos);
-            ds->Edit();
-            ds->setValue(m_notesCol, text);
-            ds->Post();
-        } catch (...) {
-            if (ds->isEditing())
-                ds->Cancel();
-            throw;
-        }
-    });
-    relayout();
+    editRow(key, [&](Dataset* ds) { ds->setValue(m_notesCol, text); });
 }
 
 bool PlannerMonthView::deleteItem(qint64 key, bool ask)

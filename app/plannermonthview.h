@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <QColor>
 #include <QDate>
 #include <QList>
@@ -170,6 +171,8 @@ private:
     void applyDrag(const QPoint& p);
     void endDrag(bool commit);
     void writeDates(qint64 key, qint64 first, qint64 last);
+    // Edits the task's row with `change` and posts it; a failure is shown and the row cancelled.
+    void editRow(qint64 key, const std::function<void(Dataset*)>& change);
     void writeNotes(qint64 key, const QString& text);
     void commitEditor(bool keep);
     void addTaskOn(const QDate& d);
