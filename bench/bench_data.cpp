@@ -7,6 +7,7 @@
 //   against the same updates done raw in one transaction.
 // Usage: bench_data [rows]   (--smoke: a tiny run for CI)
 #include "data/fdb.h"
+#include "bench/benchdb.h"
 #include "data/sqlite.h"
 #include <QCoreApplication>
 #include <QDir>
@@ -25,23 +26,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-void execFile(sqlite3* db, const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        qFatal("cannot read %s", qPrintable(path));
-    const QByteArray sql = "BEGIN;" + f.readAll() + "\nCOMMIT;";
-    char* err = nullptr;
-    if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, &err) != SQLITE_OK)
-        qFatal("%s", err);
-}
-
-void exec(sqlite3* db, const char* sql)
-{
-    char* err = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK)
-        qFatal("%s", err);
-}
+using gz::bench::exec;
+using gz::bench::execFile;
 
 struct Gen {
     std::mt19937 rng {20140410};

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include "bench/benchdb.h"
 #include <random>
 #include <sqlite3.h>
 #include <vector>
@@ -28,16 +29,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-void execFile(sqlite3* db, const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        qFatal("cannot read %s", qPrintable(path));
-    const QByteArray sql = "BEGIN;" + f.readAll() + "\nCOMMIT;";
-    char* err = nullptr;
-    if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, &err) != SQLITE_OK)
-        qFatal("%s", err);
-}
+using gz::bench::execFile;
 
 sqlite3* create(const QString& path)
 {

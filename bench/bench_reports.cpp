@@ -24,28 +24,21 @@
 #include <algorithm>
 #include <cstdio>
 #include <random>
+#include "bench/benchdb.h"
 #include <sqlite3.h>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-void exec(sqlite3* db, const char* sql)
-{
-    char* err = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK)
-        qFatal("%s", err);
-}
+using gz::bench::exec;
 
 void createDb(const QString& sqlFile, const QString& dbFile)
 {
-    QFile f(sqlFile);
-    if (!f.open(QIODevice::ReadOnly))
-        qFatal("cannot read %s", qPrintable(sqlFile));
     sqlite3* db = nullptr;
     if (sqlite3_open(dbFile.toUtf8().constData(), &db) != SQLITE_OK)
         qFatal("cannot create %s", qPrintable(dbFile));
-    exec(db, ("BEGIN;" + f.readAll() + "\nCOMMIT;").constData());
+    gz::bench::execFile(db, sqlFile);
     sqlite3_close(db);
 }
 
