@@ -186,9 +186,4 @@ void DbGrid::onSelection()
     followDataset(ds->recNo());
 }
 
-void DbGrid::selectRow(int row)
-{
-    QTableView::selectRow(row);
-}
-
 } // namespace gz

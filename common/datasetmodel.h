@@ -50,8 +50,6 @@ public:
     void setDataset(Dataset* ds, std::vector<GridColumn> columns);
     Dataset* dataset() const { return m_model ? m_model->dataset() : nullptr; }
     DatasetModel* datasetModel() const { return m_model; }
-    // Selects the given visible row by user action (as a click would).
-    void selectRow(int row);
 
 private:
     void applyWidths();

@@ -25,8 +25,8 @@ void click(QWidget* w, const QString& nameOrCaption);
 // selecting what was there, so the text replaces it).
 void type(QWidget* w, const QString& objectName, const QString& text);
 
-// Shows w modally (as the program would) and runs the steps while it is open.
-// Each message box that appears meanwhile is recorded in `messages` and closed.
+// Runs `action`; each message box that appears meanwhile is closed, and the texts of
+// those boxes are returned.
 QStringList messagesWhile(const std::function<void()>& action);
 
 } // namespace gz::test
