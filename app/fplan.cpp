@@ -99,10 +99,10 @@ Tplan::Tplan(QWidget* parent)
     setTabOrder(AdvGlowButton1, AdvGlowButton2);
 }
 
-int Tplan::showFor(const QDate& day)
+int Tplan::showFor(const QDate& first, const QDate& last)
 {
-    DateTimePicker1->setDate(day);
-    DateTimePicker2->setDate(day);
+    DateTimePicker1->setDate(first);
+    DateTimePicker2->setDate(last);
     Memo1->setFocus();
     return exec();
 }
