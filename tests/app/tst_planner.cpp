@@ -149,6 +149,7 @@ private slots:
     void textKeptBetweenShowings();
     void taskForAnotherMonthAppearsThere();
     void cancelAddsNothing();
+    void enterConfirmsOutsideTheText();
     void doubleClickOnDayOpensTaskWindow();
     void windowLayout();
 };
@@ -710,6 +711,28 @@ void TestPlanner::cancelAddsNothing()
     QCOMPARE(sqlValue(env.agro(), u"select count(*) from plan2"_s).toInt(), 0);
 }
 
+void TestPlanner::enterConfirmsOutsideTheText()
+{
+    TestEnv env;
+    Tplan window;
+    bool openAfterEnterInText = false;
+    onModal([&](QWidget* w) {
+        auto* memo = w->findChild<QPlainTextEdit*>(u"Memo1"_s);
+        type(w, u"Memo1"_s, u"Szczepienie"_s);
+        QTest::keyClick(memo, Qt::Key_Return); // a new line, not "Ok"
+        QTest::keyClicks(memo, u"cielat"_s);
+        openAfterEnterInText = w->isVisible();
+        auto* picker = w->findChild<QDateEdit*>(u"DateTimePicker2"_s);
+        picker->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(picker, Qt::Key_Return);
+        if (w->isVisible())
+            click(w, u"Anuluj"_s); // Enter did nothing: the test fails below
+    });
+    QCOMPARE(window.showFor(d("2014-04-15")), int(QDialog::Accepted));
+    QVERIFY(openAfterEnterInText);
+    QCOMPARE(sqlValue(env.agro(), u"select notes from plan2"_s).toString(), u"Szczepienie\ncielat"_s);
+}
+
 void TestPlanner::doubleClickOnDayOpensTaskWindow()
 {
     // As the program wires it: the main window's planner asks, "Zadania" answers.
@@ -757,6 +780,9 @@ void TestPlanner::windowLayout()
     QCOMPARE(window.DateTimePicker1->geometry().top(), window.DateTimePicker2->geometry().top());
     QVERIFY(window.DateTimePicker1->geometry().left() < window.DateTimePicker2->geometry().left());
     QVERIFY(window.AdvGlowButton1->geometry().right() < window.AdvGlowButton2->geometry().left());
+    // "Ok" answers Enter; the two buttons stand apart.
+    QVERIFY(window.AdvGlowButton1->isDefault());
+    QVERIFY(window.AdvGlowButton2->geometry().left() - window.AdvGlowButton1->geometry().right() > 4);
     // Tab order (a date picker takes Tab for its own parts first, so walk the chain).
     const QStringList named {u"Memo1"_s, u"DateTimePicker1"_s, u"DateTimePicker2"_s, u"AdvGlowButton1"_s, u"AdvGlowButton2"_s};
     QStringList order;
