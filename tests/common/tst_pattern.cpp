@@ -31,9 +31,11 @@ class List : public ListWindow
 {
 public:
     QString defaultName;
-    List(Dataset* ds, const QString& table)
+    std::unique_ptr<Editor> editorWindow;
+    List(Dataset* ds, const QString& table) : editorWindow(std::make_unique<Editor>(ds))
     {
         Setup s;
+        s.editor = [this] { return editorWindow.get(); };
         s.caption = u"Lista"_s;
         s.dataset = ds;
         s.columns = {{u"Nazwa"_s, u"Nazwa"_s, 120}, {u"Symbol"_s, u"Symbol"_s, 60}, {u"Brak"_s, u"Brak"_s, 50}};
@@ -44,15 +46,12 @@ public:
         s.search = {{u"Nazwa"_s, u"Nazwa"_s}, {u"Symbol"_s, u"Symbol"_s}};
         s.searchTable = table;
         setup(s);
-        editorWindow = std::make_unique<Editor>(ds);
-        setEditor(editorWindow.get());
     }
     void setDefaults() override
     {
         if (!defaultName.isEmpty())
             dataset()->setValue(u"Nazwa"_s, defaultName);
     }
-    std::unique_ptr<Editor> editorWindow;
 };
 
 int rows(const QString& db, const QString& table)
