@@ -29,6 +29,9 @@ namespace gz {
 
 namespace {
 
+// The pattern's label that announces its field.
+constexpr auto labelFor = &EditorWindow::labelFor;
+
 // Stands for a plot without an identifier: no map data is stored under it.
 constexpr qlonglong kNoPlot = 543536;
 
@@ -37,13 +40,6 @@ void message(QWidget* parent, const QString& text)
     QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text, QMessageBox::Ok,
                     parent->window());
     box.exec();
-}
-
-QLabel* labelFor(QWidget* parent, const QString& text, QWidget* buddy)
-{
-    auto* l = new QLabel(text, parent);
-    l->setBuddy(buddy);
-    return l;
 }
 
 } // namespace
