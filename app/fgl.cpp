@@ -6,6 +6,7 @@
 #include "farm/fldzial.h"
 #include "farm/fllrosl.h"
 #include "fieldwork/fltypr.h"
+#include "map/mappanel.h"
 #include "people/flkontr.h"
 #include "people/flprac.h"
 #include "warehouse/flkont.h"
@@ -104,6 +105,8 @@ Tgl::Tgl(QWidget* parent) : QMainWindow(parent)
     m_planBar->hide();
     v->addStretch(1);
     v->addWidget(m_planBar);
+    m_map = new gz::MapPanel(m_central); // hides itself
+    v->addWidget(m_map);
     setCentralWidget(m_central);
     auto* planner = new gz::PlannerMonthView;
     planner->setObjectName(u"DBPlannerMonthView1"_s);
@@ -162,6 +165,7 @@ void Tgl::FormCreate()
 {
     try {
         fdb->openAll(gz::appFolder());
+        m_map->setInitialState(); // last: the map panel's buttons
     } catch (const gz::DbError& e) {
         // One message; the datasets after the failure stay closed, the program goes on.
         gz::showError(nullptr, e.text());
