@@ -6,6 +6,7 @@
 #include "reports/painter.h"
 #include "tests/support/testenv.h"
 #include "tests/support/ui.h"
+#include "warehouse/flmatsiew.h"
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -76,11 +77,11 @@ Fixture oneRow(const QString& printout, int n = 1, const QString& name = {})
         return {u"insert into matersiew (Nazwa, \"Roślina\", Jednostka, \"Sugerowana cena\", "
                 "\"Sugerowana cena2\", \"Dostępna od\", \"Dostępna do\") values "
                 "('%1', 'Pszenica ozima', 'kg', 2.5, 1.25, '2024-08-01', '2024-10-31')"_s.arg(q),
-                {nm, day(2024, 8, 1), day(2024, 10, 31), u"Pszenica ozima"_s, u"2,5"_s, u"1,25"_s}};
+                {nm, day(2024, 8, 1), day(2024, 10, 31), u"Pszenica ozima"_s, u"2,50"_s, u"1,25"_s}};
     if (printout == u"nazwozy"_s)
         return {u"insert into chemia (id, Nazwa, Typ, Producent, Jednostka, Sugcena) values "
                 "(%2, '%1', 'Nawóz', 'Anwil', 'kg', 1450.5)"_s.arg(q).arg(1000 + n),
-                {nm, u"Nawóz"_s, u"kg"_s, u"1450,5"_s, u"Anwil"_s}};
+                {nm, u"Nawóz"_s, u"kg"_s, u"1450,50"_s, u"Anwil"_s}};
     return {u"insert into %2 (id, nazwa, dataur, dataprzyb, plec, rasa, miejsce) values "
             "(%3, '%1', '2023-03-01', '2023-05-10', 'samica', 'Mieszaniec', 'Obora 2')"_s
                 .arg(q, printout).arg(1000 + n),
@@ -162,6 +163,11 @@ private slots:
     void longTextIsCutInLivestockCell();
     void areaWithFourDecimals_data();
     void areaWithFourDecimals();
+    void pricesWithTwoDecimals_data();
+    void pricesWithTwoDecimals();
+    void unopenedDatasetIsRefused_data();
+    void unopenedDatasetIsRefused();
+    void printOfUnopenedListShowsTheError();
     void printsOnlyTheRowsFound();
     void workSheet();
     void workSheetOfEmptyList();
@@ -349,6 +355,123 @@ void TestWydr::areaWithFourDecimals()
     openOn(u"prace"_s);
     const auto m = wydr->layout(u"prace"_s);
     QCOMPARE(m->page(0).itemsOfBand(u"data"_s).at(5)->text, printed);
+}
+
+void TestWydr::pricesWithTwoDecimals_data()
+{
+    QTest::addColumn<QString>("printout");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<int>("cell");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("printed");
+    const struct {
+        const char* printout;
+        QString column;
+        int cell;
+    } columns[] = {
+        {"material", u"\"Sugerowana cena\""_s, 4},
+        {"material", u"\"Sugerowana cena2\""_s, 5},
+        {"nazwozy", u"Sugcena"_s, 3},
+    };
+    const struct {
+        const char* name;
+        QString stored, printed;
+    } values[] = {
+        {"zero", u"0"_s, u"0,00"_s},
+        {"one decimal", u"10.1"_s, u"10,10"_s},
+        {"whole", u"1450"_s, u"1450,00"_s},
+        {"rounded to the grosz", u"1234567.896"_s, u"1234567,90"_s},
+        {"empty", u"null"_s, QString()},
+    };
+    for (const auto& c : columns)
+        for (const auto& v : values)
+            QTest::addRow("%s %s %s", c.printout, qPrintable(c.column), v.name)
+                << QString::fromLatin1(c.printout) << c.column << c.cell << v.stored << v.printed;
+}
+
+void TestWydr::pricesWithTwoDecimals()
+{
+    QFETCH(QString, printout);
+    QFETCH(QString, column);
+    QFETCH(int, cell);
+    QFETCH(QString, stored);
+    QFETCH(QString, printed);
+    sqlExec(env->agro(), u"insert into %1 (Nazwa, %2) values ('A', %3)"_s.arg(tableOf(printout), column, stored));
+    openOn(printout);
+    const auto m = wydr->layout(printout);
+    QCOMPARE(m->page(0).itemsOfBand(u"data"_s).at(cell)->text, printed);
+}
+
+void TestWydr::unopenedDatasetIsRefused_data()
+{
+    QTest::addColumn<QString>("printout");
+    QTest::addColumn<QString>("table");
+    for (const QString& p : listPrintouts)
+        QTest::newRow(qPrintable(p)) << p << tableOf(p);
+    QTest::newRow("praceszcz: the work") << u"praceszcz"_s << u"prace"_s;
+    QTest::newRow("praceszcz: its machines") << u"praceszcz"_s << u"pmaszyny"_s;
+}
+
+void TestWydr::unopenedDatasetIsRefused()
+{
+    QFETCH(QString, printout);
+    QFETCH(QString, table);
+    if (printout != u"praceszcz"_s)
+        openOn(printout);
+    // the dataset reading the table fails to open, as at start-up with the table missing
+    gz::Dataset* ds = nullptr;
+    for (gz::Dataset* d : fdb->agroDatasets())
+        if (d->statement().endsWith(u" from "_s + table) && (printout == u"praceszcz"_s || d == dataset(printout)))
+            ds = d;
+    QVERIFY(ds);
+    sqlExec(env->agro(), u"drop table "_s + table);
+    ds->Close();
+    QVERIFY_THROWS_EXCEPTION(gz::DbError, ds->Open());
+    QString refusal; // what the data layer says of any use of the unopened dataset
+    try {
+        ds->Insert();
+    } catch (const gz::DbError& e) {
+        refusal = e.text();
+    }
+    QVERIFY(!refusal.isEmpty());
+    try {
+        wydr->report(printout);
+        QFAIL("an unopened dataset was printed");
+    } catch (const gz::DbError& e) {
+        QCOMPARE(e.text(), refusal);
+    }
+}
+
+void TestWydr::printOfUnopenedListShowsTheError()
+{
+    sqlExec(env->agro(), u"drop table matersiew"_s);
+    fdb->qmatsiew->Close();
+    QVERIFY_THROWS_EXCEPTION(gz::DbError, fdb->qmatsiew->Open());
+    QString refusal;
+    try {
+        fdb->qmatsiew->Insert();
+    } catch (const gz::DbError& e) {
+        refusal = e.text();
+    }
+    // a preview that opens anyway is noted and closed, so that the test goes on
+    bool previewShown = false;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+        if (auto* p = qobject_cast<Tpodglad*>(QApplication::activeModalWidget())) {
+            previewShown = true;
+            p->close();
+        }
+    });
+    watch.start(20);
+    Tlmatsiew list;
+    QStringList shown;
+    gz::test::onModal([&](QWidget* w) {
+        shown = gz::test::messagesWhile([&] { gz::test::click(w, u"Drukuj"_s); });
+        gz::test::click(w, u"Ok"_s);
+    });
+    list.showModal();
+    QCOMPARE(shown, QStringList {refusal});
+    QVERIFY(!previewShown);
 }
 
 void TestWydr::printsOnlyTheRowsFound()
