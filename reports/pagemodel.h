@@ -66,17 +66,35 @@ public:
         int page = 0; // 0-based
         double y = 0; // mm from the page top
         double height = 0;
+        int split = -1; // a piece of a row taller than a page: index into splits()
     };
     const std::vector<Placement>& placements() const { return m_placements; }
+
+    // A row taller than a page is split into pieces, one a page: each piece shows the band
+    // from `offset` mm down, and of each item's lines `count` lines from line `first`
+    // (items that do not grow land on the piece where they begin).
+    struct SplitPiece {
+        double offset = 0;
+        std::vector<int> first, count; // by the band's item index
+    };
+    const std::vector<SplitPiece>& splits() const { return m_splits; }
 
 private:
     struct Flow;
     bool step(); // places the next band; false when nothing is left
+    void newPage();
+    void closePage();
+    void put(const Band& b, const DataSource* src, int row, double height);
+    bool fits(double height) const;
+    double freshBodyHeight() const;
+    void flow(const Band& b, const DataSource* src, int row);
+    void placeSplit(const Band& b, const DataSource* src, int row);
     Page build(int index) const;
 
     std::shared_ptr<const Report> m_report;
     QSizeF m_pageSize;
     std::vector<Placement> m_placements; // in page order
+    std::vector<SplitPiece> m_splits;
     std::vector<size_t> m_pageStart;     // first placement of each page
     std::unique_ptr<Flow> m_flow;
     bool m_done = false;

@@ -124,7 +124,7 @@ private slots:
     void growingRowTakesItsLongestCell();
     void fixedRowCutsItsText();
     void headingStaysWithFirstRow();
-    void bandTallerThanPageStillLands();
+    void rowTallerThanPageContinuesOnNextPages();
     void pagesAreBuiltOnDemand();
     void pdfHoldsTheTexts();
     void csvExport();
@@ -257,16 +257,52 @@ void TestEngine::headingStaysWithFirstRow()
     QCOMPARE(m.page(0).itemsOfBand(u"header"_s).size(), size_t(2));
 }
 
-void TestEngine::bandTallerThanPageStillLands()
+void TestEngine::rowTallerThanPageContinuesOnNextPages()
 {
     QStringList words;
-    for (int i = 0; i < 3000; ++i)
-        words << u"słowo"_s;
+    for (int i = 1; i <= 3000; ++i)
+        words << u"słowo%1"_s.arg(i);
     auto src = std::make_shared<RowsSource>(QStringList {u"a"_s, u"b"_s},
-                                            QList<QStringList> {{words.join(u' '), u"1"_s}, {u"po"_s, u"2"_s}});
-    PageModel m(listOf(src));
-    QCOMPARE(m.pageCount(), 3); // title page, the giant row on its own page, the next row
-    QCOMPARE(m.page(2).itemsOfBand(u"data"_s).front()->text, u"po"_s);
+                                            QList<QStringList> {{u"przed"_s, u"0"_s},
+                                                                {words.join(u' '), u"1"_s},
+                                                                {u"po"_s, u"2"_s}});
+    for (const PageModel::Mode mode : {PageModel::Complete, PageModel::FirstPage}) {
+        PageModel m(listOf(src), mode);
+        m.paginateAll();
+        QVERIFY(m.pageCount() > 3);
+        QStringList printed;
+        int cellsOfB = 0;
+        for (int p = 0; p < m.pageCount(); ++p) {
+            const Page& page = m.page(p);
+            for (const PlacedItem* it : page.itemsOfBand(u"data"_s)) {
+                // nothing runs into the footer: the body ends at 287 - 10 mm
+                QVERIFY2(it->rect.bottom() <= 277.0 + 1e-6, qPrintable(u"page %1"_s.arg(p + 1)));
+                QVERIFY(!it->clipped());
+                if (it->row != 1)
+                    continue;
+                if (it->rect.left() == 10.0)
+                    printed += it->lines;
+                else if (!it->lines.isEmpty())
+                    ++cellsOfB;
+            }
+            QCOMPARE(page.itemsOfBand(u"footer"_s).front()->text, u"Strona %1 z %2"_s.arg(p + 1).arg(m.pageCount()));
+            if (p > 0) // continued at the top of the next page
+                QCOMPARE(page.itemsOfBand(u"data"_s).front()->rect.top(), 10.0);
+        }
+        // every word once, in order; the short cell once, on the row's first page
+        QCOMPARE(printed.join(u' ').split(u' ', Qt::SkipEmptyParts), words);
+        QCOMPARE(cellsOfB, 1);
+        // the row starts on the first page, under the row before it
+        const auto first = m.page(0).itemsOfBand(u"data"_s);
+        QCOMPARE(first.size(), size_t(4));
+        QCOMPARE(first[2]->rect.top(), first[0]->rect.bottom());
+        QCOMPARE(first[2]->rect.bottom(), 277.0);
+        // and the next row follows right under its last piece
+        const auto last = m.page(m.pageCount() - 1).itemsOfBand(u"data"_s);
+        QCOMPARE(last.back()->text, u"2"_s);
+        QCOMPARE(last[last.size() - 2]->text, u"po"_s);
+        QCOMPARE(last[last.size() - 2]->rect.top(), last[last.size() - 4]->rect.bottom());
+    }
 }
 
 void TestEngine::pagesAreBuiltOnDemand()

@@ -161,6 +161,8 @@ private slots:
     void longListBreaksPages();
     void longTextGrowsFieldWorkRow();
     void longTextIsCutInLivestockCell();
+    void cellLongerThanAPageContinues_data();
+    void cellLongerThanAPageContinues();
     void areaWithFourDecimals_data();
     void areaWithFourDecimals();
     void pricesWithTwoDecimals_data();
@@ -334,6 +336,65 @@ void TestWydr::longTextIsCutInLivestockCell()
     QVERIFY(longName.startsWith(cells[0]->lines.first()));
     QCOMPARE(cells[0]->rect.height(), 5.0);
     QCOMPARE(cells[6]->rect.top(), cells[0]->rect.bottom()); // the row did not grow
+}
+
+void TestWydr::cellLongerThanAPageContinues_data()
+{
+    QTest::addColumn<QString>("printout");
+    QTest::newRow("prace") << u"prace"_s;
+    QTest::newRow("material") << u"material"_s;
+    QTest::newRow("nazwozy") << u"nazwozy"_s;
+}
+
+void TestWydr::cellLongerThanAPageContinues()
+{
+    QFETCH(QString, printout);
+    // a name of 7 000 characters, its words numbered so that each can be looked for
+    QStringList words;
+    for (int i = 1; words.join(u' ').size() < 7000; ++i)
+        words << u"ziarno%1"_s.arg(i, 4, 10, QChar(u'0'));
+    const QString longName = words.join(u' ');
+    sqlExec(env->agro(), oneRow(printout, 1).insert);
+    const Fixture longRow = oneRow(printout, 2, longName);
+    sqlExec(env->agro(), longRow.insert);
+    sqlExec(env->agro(), oneRow(printout, 3).insert);
+    openOn(printout);
+
+    const auto m = wydr->layout(printout);
+    QVERIFY(m->pageCount() >= 3);
+    QStringList printed, others;
+    for (int p = 0; p < m->pageCount(); ++p) {
+        const Page& page = m->page(p);
+        QCOMPARE(textsOf(page.itemsOfBand(u"footer"_s)), QStringList {u"Strona %1 z %2"_s.arg(p + 1).arg(m->pageCount())});
+        for (const PlacedItem* it : page.itemsOfBand(u"data"_s)) {
+            QVERIFY2(it->rect.bottom() <= 194.0 + 1e-6, qPrintable(u"page %1 runs into the footer"_s.arg(p + 1)));
+            QVERIFY(!it->clipped());
+            if (it->row == 1 && it->rect.left() == 20.0)
+                printed += it->lines;
+            else if (it->row == 1 && !it->text.isEmpty())
+                others << it->text;
+        }
+    }
+    QCOMPARE(printed.join(u' ').split(u' ', Qt::SkipEmptyParts), words);
+    QCOMPARE(others, longRow.cells.mid(1)); // the row's other cells, once
+    const auto last = m->page(m->pageCount() - 1).itemsOfBand(u"data"_s);
+    QCOMPARE(last[last.size() - headingsOf(printout).size()]->text, u"Pozycja 3"_s);
+
+    // and on paper: every word of the name is in the PDF
+    if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
+        QSKIP("pdftotext is not installed");
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(printout + u".pdf"_s);
+    writePdf(*m, pdf);
+    const QString keep = qEnvironmentVariable("GZ_REPORT_PDF_DIR");
+    if (!keep.isEmpty())
+        QFile::copy(pdf, QDir(keep).filePath(printout + u"-long.pdf"_s));
+    const QStringList inPdf = pdfText(pdf).split(QRegularExpression(u"\\s+"_s), Qt::SkipEmptyParts);
+    QStringList missing;
+    for (const QString& w : words)
+        if (!inPdf.contains(w))
+            missing << w;
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u' ')));
 }
 
 void TestWydr::areaWithFourDecimals_data()
