@@ -456,6 +456,44 @@ const Page& PageModel::page(int index) const
     return *slot;
 }
 
+std::optional<Match> PageModel::find(const QString& text, const Match& after, int startPage) const
+{
+    const int n = pageCount();
+    if (text.isEmpty() || n == 0)
+        return std::nullopt;
+    const bool resume = after.valid() && after.page < n;
+    const int first = resume ? after.page : std::clamp(startPage, 0, n - 1);
+    auto before = [&](const Match& m) { // m comes no later than `after`
+        return m.page < after.page || (m.page == after.page && (m.item < after.item
+                                       || (m.item == after.item && m.from <= after.from)));
+    };
+    // The pages from the first on, round to the first again for what lies before `after`.
+    for (int k = 0; k <= (resume ? n : n - 1); ++k) {
+        const int p = (first + k) % n;
+        const bool again = resume && k == n;
+        std::unique_ptr<Page> built;
+        const Page* page = p < int(m_pages.size()) && m_pages[size_t(p)] ? m_pages[size_t(p)].get() : nullptr;
+        if (!page) {
+            built = std::make_unique<Page>(build(p));
+            page = built.get();
+        }
+        for (int i = 0; i < int(page->items.size()); ++i) {
+            const PlacedItem& it = page->items[size_t(i)];
+            if (it.kind != Item::Text || it.lines.isEmpty())
+                continue;
+            const QString shown = it.lines.join(u' ');
+            for (qsizetype at = shown.indexOf(text, 0, Qt::CaseInsensitive); at >= 0;
+                 at = shown.indexOf(text, at + 1, Qt::CaseInsensitive)) {
+                const Match m {p, i, int(at), int(text.size())};
+                const bool wanted = !resume || (k == 0 ? !before(m) : !again || before(m));
+                if (wanted)
+                    return m;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 Page PageModel::build(int index) const
 {
     const Report& r = *m_report;

@@ -3,6 +3,7 @@
 #include <QLineF>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace gz::report {
@@ -31,6 +32,16 @@ struct Page {
     std::vector<const PlacedItem*> itemsOfBand(const QString& band) const;
 };
 
+// A place where the pages show a searched text: an item of a page, and the stretch of its
+// shown text (its lines joined by one blank).
+struct Match {
+    int page = -1; // 0-based
+    int item = -1; // index in Page::items
+    int from = 0;
+    int length = 0;
+    bool valid() const { return page >= 0; }
+};
+
 // The laid-out report. Pagination decides where every band lands; the items of a page are
 // built when the page is first asked for. A long report can be paginated in slices
 // (the preview shows its first pages while the rest is counted): until pagination is
@@ -57,6 +68,12 @@ public:
     int pageCount() const;
     QSizeF pageSizeMm() const { return m_pageSize; }
     const Page& page(int index) const; // 0-based, below pageCount()
+
+    // The next place after `after` where the counted pages show `text`, letter case
+    // ignored: in page order, then item order, wrapping round to the first page. With
+    // `after` not valid the search starts at the top of page `startPage`. Nothing when
+    // the text is nowhere. Pages not built yet are built for the search and not kept.
+    std::optional<Match> find(const QString& text, const Match& after = Match(), int startPage = 0) const;
 
     // Where a band landed: for tests that look at the flow without building pages.
     struct Placement {

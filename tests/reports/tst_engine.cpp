@@ -130,6 +130,7 @@ private slots:
     void csvExport();
     void csvKeepsFormulasAsText();
     void previewShowsAndNavigates();
+    void previewFindsTextAcrossPages();
     void previewSavesPdfThroughItsButton();
     void previewPageSetupLaysOutAgain();
     void longReportShowsFirstPageWhileCounting();
@@ -399,6 +400,75 @@ void TestEngine::previewShowsAndNavigates()
     });
     dlg.exec();
     QVERIFY(painted);
+}
+
+void TestEngine::previewFindsTextAcrossPages()
+{
+    // 60 rows on three pages: rows 1-23, 24-49, 50-60
+    Tpodglad dlg;
+    dlg.setReport(listOf(rows(60)));
+    gz::test::onModal([&](QWidget* w) {
+        CloseAtEnd closer {w};
+        QTRY_VERIFY(dlg.model()->complete());
+        auto* box = w->findChild<QLineEdit*>(u"edFind"_s);
+        auto* pageNo = w->findChild<QSpinBox*>(u"sbPage"_s);
+        QVERIFY(box && pageNo);
+        // letter case ignored; Enter goes to the next place, over the pages and round
+        gz::test::type(w, u"edFind"_s, u"wiersz 5"_s);
+        QStringList found;
+        QList<int> pages;
+        for (int i = 0; i < 12; ++i) {
+            QTest::keyClick(box, Qt::Key_Return);
+            const Match& m = dlg.lastMatch();
+            QVERIFY(m.valid());
+            const PlacedItem& item = dlg.model()->page(m.page).items[size_t(m.item)];
+            found << item.text;
+            pages << m.page;
+            QCOMPARE(dlg.view()->currentPage(), m.page);
+            QCOMPARE(pageNo->value(), m.page + 1);
+            // the mark covers the found words inside their cell
+            QCOMPARE(dlg.view()->highlightPage(), m.page);
+            QCOMPARE(dlg.view()->highlight().size(), size_t(1));
+            const QRectF mark = dlg.view()->highlight().front();
+            QVERIFY(item.rect.contains(mark));
+            QVERIFY(mark.width() > 5 && mark.height() > 3);
+        }
+        QStringList expected {u"Wiersz 5"_s};
+        for (int i = 50; i <= 59; ++i)
+            expected << u"Wiersz %1"_s.arg(i);
+        expected << u"Wiersz 5"_s;
+        QCOMPARE(found, expected);
+        QCOMPARE(pages.front(), 0);
+        QCOMPARE(pages[1], 2);
+        QCOMPARE(pages.last(), 0);
+
+        // the mark is painted over the text
+        QTRY_VERIFY([&] {
+            const QImage shot = dlg.view()->viewport()->grab().toImage();
+            int marked = 0;
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 0; x < shot.width(); ++x) {
+                    const QColor c = shot.pixelColor(x, y);
+                    marked += c.red() > 240 && c.green() > 200 && c.green() < 245 && c.blue() < 180;
+                }
+            return marked > 50;
+        }());
+
+        // the button does what Enter does; footers are searched too
+        gz::test::type(w, u"edFind"_s, u"Strona 3 z 3"_s);
+        gz::test::click(w, u"Szukaj"_s);
+        QCOMPARE(dlg.lastMatch().page, 2);
+        QCOMPARE(dlg.model()->page(2).items[size_t(dlg.lastMatch().item)].band, u"footer"_s);
+
+        // nothing found: said in Polish, and the mark goes
+        gz::test::type(w, u"edFind"_s, u"żyto"_s);
+        const QStringList shown = gz::test::messagesWhile([&] { QTest::keyClick(box, Qt::Key_Return); });
+        QCOMPARE(shown, QStringList {u"Nie znaleziono: żyto"_s});
+        QVERIFY(dlg.view()->highlight().empty());
+        QVERIFY(!dlg.lastMatch().valid());
+        gz::test::click(w, u"Zamknij"_s);
+    });
+    dlg.exec();
 }
 
 void TestEngine::previewSavesPdfThroughItsButton()
