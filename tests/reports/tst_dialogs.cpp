@@ -95,7 +95,7 @@ private slots:
             t.remove(u'&');
         for (const QString& t : polish)
             QVERIFY2(texts.contains(t), qPrintable(t + u" not in: "_s + texts.join(u" | "_s)));
-        // what the user test found in English
+        // the English texts Qt shows without its translations
         static const QStringList english {
             u"Look in:"_s, u"File name:"_s, u"Files of type:"_s, u"Save"_s, u"Cancel"_s, u"Page Setup"_s,
             u"Page size:"_s, u"Width:"_s, u"Height:"_s, u"Portrait"_s, u"Landscape"_s, u"Margins"_s, u"Paper"_s,
