@@ -85,6 +85,7 @@ Tgl::Tgl(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(u"gl"_s);
     setWindowTitle(u"Gravello ZQ"_s);
+    nowa = 0;
     m_central = new QWidget(this);
     auto* v = new QVBoxLayout(m_central);
     v->setContentsMargins(0, 0, 0, 0);
