@@ -1,11 +1,13 @@
 #include "app/fgl.h"
 #include "app/fplan.h"
 #include "app/plannermonthview.h"
+#include "app/windowtable.h"
 #include "farm/fgosp.h"
 #include "farm/flagrof.h"
 #include "farm/fldzial.h"
 #include "farm/fllrosl.h"
 #include "fieldwork/fltypr.h"
+#include "map/mappanel.h"
 #include "people/flkontr.h"
 #include "people/flprac.h"
 #include "warehouse/flkont.h"
@@ -79,35 +81,13 @@ const Entry kMenu[] = {
     {nullptr, u"O programie", u"Oprogramie1", nullptr, false},
 };
 
-// Commands whose windows are part of the program so far; the others are shown disabled.
-bool available(void (Tgl::*h)())
-{
-    static const std::initializer_list<void (Tgl::*)()> ready = {
-        &Tgl::TarnavoZQwersjaUE1Click,
-        &Tgl::Dopatybezporednie1Click,
-        &Tgl::Pomocdoprogramu1Click,
-        &Tgl::lagrofagiExecute,
-        &Tgl::lroslExecute,
-        &Tgl::ldzialekExecute,
-        &Tgl::gospodaExecute,
-        &Tgl::lkontrahentExecute,
-        &Tgl::alpracExecute,
-        &Tgl::KonteneryExecute,
-        &Tgl::aMatsiewExecute,
-        &Tgl::ltyprExecute,
-    };
-    for (auto r : ready)
-        if (r == h)
-            return true;
-    return false;
-}
-
 } // namespace
 
 Tgl::Tgl(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(u"gl"_s);
     setWindowTitle(u"Gravello ZQ"_s);
+    nowa = 0;
     m_central = new QWidget(this);
     auto* v = new QVBoxLayout(m_central);
     v->setContentsMargins(0, 0, 0, 0);
@@ -126,6 +106,8 @@ Tgl::Tgl(QWidget* parent) : QMainWindow(parent)
     m_planBar->hide();
     v->addStretch(1);
     v->addWidget(m_planBar);
+    m_map = new gz::MapPanel(m_central); // hides itself
+    v->addWidget(m_map);
     setCentralWidget(m_central);
     auto* planner = new gz::PlannerMonthView;
     planner->setObjectName(u"DBPlannerMonthView1"_s);
@@ -168,7 +150,7 @@ void Tgl::buildMenu()
         a->setObjectName(QString::fromUtf16(e.name));
         a->setVisible(e.visible);
         if (e.handler) {
-            a->setEnabled(available(e.handler));
+            a->setEnabled(gz::commandAvailable(a->objectName()));
             connect(a, &QAction::triggered, this, [this, h = e.handler] {
                 gz::guarded(this, [this, h] { (this->*h)(); });
             });
@@ -185,6 +167,7 @@ void Tgl::FormCreate()
 {
     try {
         fdb->openAll(gz::appFolder());
+        m_map->setInitialState(); // last: the map panel's buttons
     } catch (const gz::DbError& e) {
         // One message; the datasets after the failure stay closed, the program goes on.
         gz::showError(nullptr, e.text());
@@ -208,7 +191,7 @@ bool Tgl::launch(QWidget* parent, const QString& relativePath, bool openDocument
     const bool ok = openDocument ? QDesktopServices::openUrl(QUrl::fromLocalFile(path))
                                  : QProcess::startDetached(path, {}, QFileInfo(path).absolutePath());
     if (!ok)
-        QMessageBox::information(parent, u"Gravello ZQ"_s, u"Nie można uruchomić: "_s + path);
+        QMessageBox::information(parent, u"Gravello ZQ"_s, (openDocument ? u"Nie można otworzyć: "_s : u"Nie można uruchomić: "_s) + path);
     return ok;
 }
 

@@ -1314,6 +1314,22 @@ void Dataset::setFiltered(bool on)
     emit currentChanged(m_cur);
 }
 
+void Dataset::restrictTo(const QString& column, const QVariant& value)
+{
+    QString v;
+    if (value.metaType().id() == QMetaType::QString)
+        v = u'\'' + value.toString().replace(u"'"_s, u"''"_s) + u'\'';
+    else
+        v = value.isNull() ? u"-1"_s : QString::number(value.toLongLong());
+    const QString text = column + u" = "_s + v;
+    if (m_filtered) {
+        setFilter(text);
+    } else {
+        m_filterText = text;
+        setFiltered(true);
+    }
+}
+
 bool Dataset::matchesFilter(int id) const
 {
     if (m_filterCol < 0)

@@ -109,6 +109,9 @@ public:
     QString filter() const { return m_filterText; }
     void setFiltered(bool on);
     bool filtered() const { return m_filtered; }
+    // Shows only the rows whose column equals value (the filter "column = value", on):
+    // the "filter to one record" step of master-detail windows.
+    void restrictTo(const QString& column, const QVariant& value);
 
     // replacing the statement closes the dataset; Open runs the new text
     void setStatement(const QString& sql, const QVariantMap& params = {});
