@@ -1,5 +1,6 @@
 #include "app/fgl.h"
 #include "app/plannermonthview.h"
+#include "app/windowtable.h"
 #include "farm/fgosp.h"
 #include "farm/flagrof.h"
 #include "farm/fldzial.h"
@@ -78,35 +79,13 @@ const Entry kMenu[] = {
     {nullptr, u"O programie", u"Oprogramie1", nullptr, false},
 };
 
-// Commands whose windows are part of the program so far; the others are shown disabled.
-bool available(void (Tgl::*h)())
-{
-    static const std::initializer_list<void (Tgl::*)()> ready = {
-        &Tgl::TarnavoZQwersjaUE1Click,
-        &Tgl::Dopatybezporednie1Click,
-        &Tgl::Pomocdoprogramu1Click,
-        &Tgl::lagrofagiExecute,
-        &Tgl::lroslExecute,
-        &Tgl::ldzialekExecute,
-        &Tgl::gospodaExecute,
-        &Tgl::lkontrahentExecute,
-        &Tgl::alpracExecute,
-        &Tgl::KonteneryExecute,
-        &Tgl::aMatsiewExecute,
-        &Tgl::ltyprExecute,
-    };
-    for (auto r : ready)
-        if (r == h)
-            return true;
-    return false;
-}
-
 } // namespace
 
 Tgl::Tgl(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(u"gl"_s);
     setWindowTitle(u"Gravello ZQ"_s);
+    nowa = 0;
     m_central = new QWidget(this);
     auto* v = new QVBoxLayout(m_central);
     v->setContentsMargins(0, 0, 0, 0);
@@ -166,7 +145,7 @@ void Tgl::buildMenu()
         a->setObjectName(QString::fromUtf16(e.name));
         a->setVisible(e.visible);
         if (e.handler) {
-            a->setEnabled(available(e.handler));
+            a->setEnabled(gz::commandAvailable(a->objectName()));
             connect(a, &QAction::triggered, this, [this, h = e.handler] {
                 gz::guarded(this, [this, h] { (this->*h)(); });
             });

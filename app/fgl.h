@@ -1,4 +1,5 @@
 #pragma once
+#include "common/shell.h"
 #include <QMainWindow>
 #include <QString>
 
@@ -14,7 +15,8 @@ class Tgl : public QMainWindow
 public:
     explicit Tgl(QWidget* parent = nullptr);
 
-    int nowa = 0; // 1 while the document editor works on a new document
+    // 1 while the document editor works on a new document; shared with the document windows.
+    int& nowa = gz::mainWindowState().nowa;
 
     // Start-up of the data store; the first failure is shown and the rest skipped.
     void FormCreate();

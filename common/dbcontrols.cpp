@@ -65,20 +65,27 @@ void FieldLink::userChanged(const QVariant& v)
     m_writing = false;
 }
 
+// A text the user erased is stored as no value (NULL), as if it had never been typed:
+// searches and printouts then treat it as empty.
+static QVariant stored(const QString& text)
+{
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
 DbEdit::DbEdit(QWidget* parent) : QLineEdit(parent)
 {
     m_link = new FieldLink(this, [this](const QVariant& v) {
         setText(v.isNull() ? QString() : Dataset::formatForDisplay(v, ColType::Other));
         setCursorPosition(0);
     }, this);
-    connect(this, &QLineEdit::textEdited, this, [this](const QString& t) { m_link->userChanged(t); });
+    connect(this, &QLineEdit::textEdited, this, [this](const QString& t) { m_link->userChanged(stored(t)); });
 }
 
 DbMemo::DbMemo(QWidget* parent) : QPlainTextEdit(parent)
 {
     setTabChangesFocus(true);
     m_link = new FieldLink(this, [this](const QVariant& v) { setPlainText(v.toString()); }, this);
-    connect(this, &QPlainTextEdit::textChanged, this, [this] { m_link->userChanged(toPlainText()); });
+    connect(this, &QPlainTextEdit::textChanged, this, [this] { m_link->userChanged(stored(toPlainText())); });
 }
 
 DbSpin::DbSpin(QWidget* parent) : QSpinBox(parent)
@@ -132,7 +139,7 @@ DbCombo::DbCombo(QWidget* parent) : QComboBox(parent)
     setEditable(true);
     setInsertPolicy(NoInsert);
     m_link = new FieldLink(this, [this](const QVariant& v) { setEditText(v.toString()); }, this);
-    connect(this, &QComboBox::editTextChanged, this, [this](const QString& t) { m_link->userChanged(t); });
+    connect(this, &QComboBox::editTextChanged, this, [this](const QString& t) { m_link->userChanged(stored(t)); });
 }
 
 } // namespace gz

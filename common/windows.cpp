@@ -1,13 +1,19 @@
 #include "common/windows.h"
 #include "common/guard.h"
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScreen>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -45,18 +51,18 @@ QPushButton* makeButton(QWidget* owner, const QString& text, const QString& obje
     return b;
 }
 
-// ---------------------------------------------------------------- list
+// ---------------------------------------------------------------- list panel
 
-ListWindow::ListWindow(QWidget* parent) : ModalWindow(parent)
+ListPanel::ListPanel(QWidget* parent) : QWidget(parent)
 {
     m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
     m_top = new QHBoxLayout;
     m_layout->addLayout(m_top);
-    // The designer names the windows share; a window with other names sets its own.
-    m_add = makeButton(this, QString(), u"AdvGlowButton3"_s, [this] { addRow(); });
-    m_edit = makeButton(this, QString(), u"AdvGlowButton4"_s, [this] { editRow(); });
-    m_delete = makeButton(this, QString(), u"AdvGlowButton5"_s, [this] { deleteRow(); });
-    m_print = makeButton(this, QString(), u"AdvGlowButton6"_s, [this] { printList(); });
+    m_add = makeButton(this, QString(), u"AdvGlowButton3"_s, [this] { run(m_setup.onAdd, &ListPanel::addRow); });
+    m_edit = makeButton(this, QString(), u"AdvGlowButton4"_s, [this] { run(m_setup.onEdit, &ListPanel::editRow); });
+    m_delete = makeButton(this, QString(), u"AdvGlowButton5"_s, [this] { run(m_setup.onDelete, &ListPanel::deleteRow); });
+    m_print = makeButton(this, QString(), u"AdvGlowButton6"_s, [this] { run(m_setup.onPrint, nullptr); });
     for (auto* b : {m_add, m_edit, m_delete, m_print})
         m_top->addWidget(b);
     m_top->addStretch();
@@ -68,32 +74,33 @@ ListWindow::ListWindow(QWidget* parent) : ModalWindow(parent)
         if (m_edit->isVisible() && m_edit->isEnabled())
             m_edit->click();
     });
-    m_bottom = new QHBoxLayout;
-    m_bottom->addStretch();
-    m_cancel = makeButton(this, u"Anuluj"_s, u"AdvGlowButton2"_s, [this] { done(QDialog::Rejected); });
-    m_ok = makeButton(this, u"Ok"_s, u"AdvGlowButton1"_s, [this] { done(QDialog::Accepted); });
-    m_bottom->addWidget(m_cancel);
-    m_bottom->addWidget(m_ok);
-    m_layout->addLayout(m_bottom);
 }
 
-void ListWindow::setup(const Setup& s)
+void ListPanel::run(const std::function<void()>& handler, void (ListPanel::*step)())
+{
+    if (handler)
+        handler();
+    else if (step)
+        (this->*step)();
+}
+
+void ListPanel::setup(const Setup& s)
 {
     m_setup = s;
-    setWindowTitle(s.caption);
-    m_ds = s.dataset;
     m_add->setText(s.addText);
     m_edit->setText(s.editText);
     m_delete->setText(s.deleteText);
     m_print->setText(s.printText);
+    m_add->setObjectName(s.addName);
+    m_edit->setObjectName(s.editName);
+    m_delete->setObjectName(s.deleteName);
+    m_print->setObjectName(s.printName);
     m_add->setVisible(!s.addText.isEmpty());
     m_edit->setVisible(!s.editText.isEmpty());
     m_delete->setVisible(!s.deleteText.isEmpty());
     m_print->setVisible(!s.printText.isEmpty());
-    m_cancel->setVisible(s.cancelVisible);
-    if (m_ds)
-        m_grid->setDataset(m_ds, s.columns);
-    m_grid->setAccessibleName(s.caption);
+    if (s.dataset)
+        m_grid->setDataset(s.dataset, s.columns);
     if (!s.search.empty() && !m_searchBar) {
         m_searchBar = new QWidget(this);
         auto* h = new QHBoxLayout(m_searchBar);
@@ -101,7 +108,8 @@ void ListWindow::setup(const Setup& s)
         m_searchText = new QLineEdit(m_searchBar);
         m_searchText->setObjectName(u"Edit1"_s);
         m_searchText->setAccessibleName(u"Szukaj"_s);
-        m_searchButton = makeButton(this, u"Szukaj"_s, u"AdvGlowButton7"_s, [this] { runSearch(); });
+        m_searchButton = makeButton(m_searchBar, u"Szukaj"_s, u"AdvGlowButton7"_s,
+                                    [this] { run(m_setup.onSearch, &ListPanel::runSearch); });
         auto* where = new QLabel(u"gdzie"_s, m_searchBar);
         m_searchColumn = new QComboBox(m_searchBar);
         m_searchColumn->setObjectName(u"ComboBox1"_s);
@@ -117,54 +125,56 @@ void ListWindow::setup(const Setup& s)
         // Enter in the text box searches.
         connect(m_searchText, &QLineEdit::returnPressed, m_searchButton, &QPushButton::click);
     }
-    // Tab order follows reading order: top bar, search, grid, bottom bar.
-    QList<QWidget*> order {m_add, m_edit, m_delete, m_print};
+}
+
+QList<QWidget*> ListPanel::readingOrder() const
+{
+    QList<QWidget*> order;
     for (int i = 0; i < m_top->count(); ++i)
-        if (auto* w = m_top->itemAt(i)->widget(); w && !order.contains(w))
+        if (auto* w = m_top->itemAt(i)->widget())
             order << w;
     if (m_searchBar)
         order << m_searchText << m_searchButton << m_searchColumn;
     order << m_grid;
-    for (int i = 0; i < m_bottom->count(); ++i)
-        if (auto* w = m_bottom->itemAt(i)->widget())
-            order << w;
-    for (int i = 1; i < order.size(); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    return order;
 }
 
-void ListWindow::showEditor()
+void ListPanel::showEditor()
 {
     if (EditorWindow* e = editor())
         e->showModal();
 }
 
-void ListWindow::addRow()
+void ListPanel::addRow()
 {
+    Dataset* ds = m_setup.dataset;
     if (m_setup.addAppends)
-        m_ds->Append();
+        ds->Append();
     else
-        m_ds->Insert();
-    setDefaults();
+        ds->Insert();
+    if (m_setup.defaults)
+        m_setup.defaults();
     showEditor();
 }
 
-void ListWindow::editRow()
+void ListPanel::editRow()
 {
-    if (callsEditBeforeEditor())
-        m_ds->Edit();
+    if (m_setup.editCallsEdit)
+        m_setup.dataset->Edit();
     showEditor();
 }
 
-void ListWindow::deleteRow()
+void ListPanel::deleteRow()
 {
-    if (m_ds->RecordCount() == 0)
+    Dataset* ds = m_setup.dataset;
+    if (ds->RecordCount() == 0)
         return;
-    m_ds->Delete();
-    if (m_ds->writeMode() == Dataset::Cached)
-        m_ds->ApplyUpdates();
+    ds->Delete();
+    if (ds->writeMode() == Dataset::Cached)
+        ds->ApplyUpdates();
 }
 
-void ListWindow::runSearch()
+void ListPanel::runSearch()
 {
     if (!m_searchColumn)
         return;
@@ -174,14 +184,146 @@ void ListWindow::runSearch()
     QString table = m_setup.searchTable;
     table.replace(u'"', u"\"\""_s);
     // The typed text is a bound value: a quote in it is just a character.
-    m_ds->setStatement(u"select * from \""_s + table + u"\" where \""_s + quoted + u"\" like :szukaj"_s,
-                       {{u"szukaj"_s, m_searchText->text() + u'%'}});
-    m_ds->Open();
+    m_setup.dataset->setStatement(u"select * from \""_s + table + u"\" where \""_s + quoted + u"\" like :szukaj"_s,
+                                  {{u"szukaj"_s, m_searchText->text() + u'%'}});
+    m_setup.dataset->Open();
+}
+
+// ---------------------------------------------------------------- list window
+
+ListWindow::ListWindow(QWidget* parent) : ModalWindow(parent)
+{
+    m_layout = new QVBoxLayout(this);
+    m_panel = new ListPanel(this);
+    m_layout->addWidget(m_panel, 1);
+    m_bottom = new QHBoxLayout;
+    m_bottom->addStretch();
+    m_cancel = makeButton(this, u"Anuluj"_s, u"AdvGlowButton2"_s, [this] { AdvGlowButton2Click(); });
+    m_ok = makeButton(this, u"Ok"_s, u"AdvGlowButton1"_s, [this] { AdvGlowButton1Click(); });
+    m_bottom->addWidget(m_cancel);
+    m_bottom->addWidget(m_ok);
+    m_layout->addLayout(m_bottom);
+}
+
+void ListWindow::setup(const Setup& s)
+{
+    setWindowTitle(s.caption);
+    ListPanel::Setup p = s;
+    // The buttons run the window's named handlers; those run the pattern's steps unless
+    // the window overrides them.
+    p.onAdd = [this] { AdvGlowButton3Click(); };
+    p.onEdit = [this] { AdvGlowButton4Click(); };
+    p.onDelete = [this] { AdvGlowButton5Click(); };
+    p.onPrint = [this] { AdvGlowButton6Click(); };
+    p.onSearch = [this] { AdvGlowButton7Click(); };
+    if (!p.defaults)
+        p.defaults = [this] { setDefaults(); };
+    m_panel->setup(p);
+    m_cancel->setVisible(s.cancelVisible);
+    grid()->setAccessibleName(s.caption);
+    // Tab order follows reading order: top bar, search, grid, bottom bar.
+    QList<QWidget*> order = m_panel->readingOrder();
+    for (int i = 0; i < m_bottom->count(); ++i)
+        if (auto* w = m_bottom->itemAt(i)->widget())
+            order << w;
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+void ListWindow::AdvGlowButton1Click()
+{
+    done(QDialog::Accepted);
+}
+
+void ListWindow::AdvGlowButton2Click()
+{
+    done(QDialog::Rejected);
+}
+
+void ListWindow::AdvGlowButton3Click()
+{
+    m_panel->addRow();
+}
+
+void ListWindow::AdvGlowButton4Click()
+{
+    m_panel->editRow();
+}
+
+void ListWindow::AdvGlowButton5Click()
+{
+    m_panel->deleteRow();
+}
+
+void ListWindow::AdvGlowButton6Click() {}
+
+void ListWindow::AdvGlowButton7Click()
+{
+    m_panel->runSearch();
 }
 
 void ListWindow::reject()
 {
     done(QDialog::Rejected);
+}
+
+// ---------------------------------------------------------------- field grid
+
+FieldGrid::FieldGrid(QWidget* box) : m_box(box), m_grid(new QGridLayout(box))
+{
+    m_grid->setContentsMargins(0, 0, 0, 0);
+}
+
+void FieldGrid::adopt(QWidget* w)
+{
+    // Children keep the order in which they were placed, which makes the tab order; a
+    // field made before its left-hand neighbour is moved behind it.
+    if (w->parentWidget() == m_box)
+        w->setParent(nullptr);
+    w->setParent(m_box);
+}
+
+void FieldGrid::wide(const QString& label, QWidget* field)
+{
+    adopt(field);
+    m_grid->addWidget(EditorWindow::labelFor(m_box, label, field), m_row++, 0, 1, 2);
+    m_grid->addWidget(field, m_row++, 0, 1, 2);
+}
+
+void FieldGrid::left(const QString& label, QWidget* field)
+{
+    adopt(field);
+    m_grid->addWidget(EditorWindow::labelFor(m_box, label, field), m_row++, 0);
+    m_grid->addWidget(field, m_row++, 0);
+}
+
+void FieldGrid::pair(const QString& leftLabel, QWidget* left, const QString& rightLabel, QWidget* right)
+{
+    adopt(left);
+    adopt(right);
+    m_grid->addWidget(EditorWindow::labelFor(m_box, leftLabel, left), m_row, 0);
+    m_grid->addWidget(EditorWindow::labelFor(m_box, rightLabel, right), m_row++, 1);
+    m_grid->addWidget(left, m_row, 0);
+    m_grid->addWidget(right, m_row++, 1);
+}
+
+void FieldGrid::span(QWidget* w)
+{
+    adopt(w);
+    m_grid->addWidget(w, m_row++, 0, 1, 2);
+}
+
+void FieldGrid::cell(QWidget* left, QWidget* right)
+{
+    if (left) {
+        adopt(left);
+        m_grid->addWidget(left, m_row, 0);
+    }
+    if (right) {
+        adopt(right);
+        m_grid->addWidget(right, m_row, 1);
+    }
+    ++m_row;
 }
 
 // ---------------------------------------------------------------- editor
@@ -193,9 +335,9 @@ EditorWindow::EditorWindow(QWidget* parent) : ModalWindow(parent)
     v->addLayout(m_body, 1);
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
-    m_ok = makeButton(this, u"Ok"_s, u"AdvGlowButton1"_s, [this] { okClicked(); });
+    m_ok = makeButton(this, u"Ok"_s, u"AdvGlowButton1"_s, [this] { AdvGlowButton1Click(); });
     m_ok->setDefault(true); // Enter in a field confirms, as in any dialog
-    m_cancel = makeButton(this, u"Anuluj"_s, u"AdvGlowButton2"_s, [this] { cancelClicked(); });
+    m_cancel = makeButton(this, u"Anuluj"_s, u"AdvGlowButton2"_s, [this] { AdvGlowButton2Click(); });
     bottom->addWidget(m_ok);
     bottom->addWidget(m_cancel);
     v->addLayout(bottom);
@@ -210,15 +352,20 @@ QFormLayout* EditorWindow::page(const QString& tabCaption)
         }
         return m_plain;
     }
+    auto* f = new QFormLayout(blankPage(tabCaption));
+    return f;
+}
+
+QWidget* EditorWindow::blankPage(const QString& tabCaption)
+{
     if (!m_tabs) {
         m_tabs = new QTabWidget(this);
         m_tabs->setObjectName(u"PageControl1"_s);
         m_body->addWidget(m_tabs);
     }
     auto* w = new QWidget(m_tabs);
-    auto* f = new QFormLayout(w);
     m_tabs->addTab(w, tabCaption);
-    return f;
+    return w;
 }
 
 void EditorWindow::addRow(QFormLayout* page, const QString& label, QWidget* w)
@@ -235,7 +382,82 @@ QLabel* EditorWindow::labelFor(QWidget* parent, const QString& text, QWidget* bu
     return l;
 }
 
-void EditorWindow::okClicked()
+namespace {
+
+// A control the user tabs to, not a part of another control (a spin box's line edit,
+// a grid's scroll bar).
+bool isTabStop(const QWidget* w, const QWidget* window)
+{
+    if (!(w->focusPolicy() & Qt::TabFocus) || w->focusProxy())
+        return false;
+    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+        if (qobject_cast<const QAbstractSpinBox*>(p) || qobject_cast<const QComboBox*>(p)
+            || qobject_cast<const QAbstractScrollArea*>(p))
+            return false;
+    return true;
+}
+
+} // namespace
+
+QList<QWidget*> EditorWindow::readingOrder() const
+{
+    // Children come in the order they were placed on the window: that is reading order.
+    // The tabs' bars come first: they stand above the fields.
+    QList<QWidget*> order;
+    for (QTabBar* bar : findChildren<QTabBar*>())
+        if (isTabStop(bar, this))
+            order << bar;
+    if (!m_order.isEmpty())
+        order << m_order;
+    else
+        for (QWidget* w : findChildren<QWidget*>())
+            if (w != m_ok && w != m_cancel && !qobject_cast<QTabBar*>(w) && isTabStop(w, this))
+                order << w;
+    order << m_ok << m_cancel;
+    return order;
+}
+
+void EditorWindow::setReadingOrder(const QList<QWidget*>& fields)
+{
+    m_order = fields;
+    orderTabs();
+}
+
+void EditorWindow::orderTabs()
+{
+    const QList<QWidget*> order = readingOrder();
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+int EditorWindow::showModal()
+{
+    readUnbound();
+    orderTabs();
+    // The first field takes the typing, so that nothing typed is lost and Enter does
+    // not confirm an empty row.
+    QWidget* first = nullptr;
+    for (QWidget* w : readingOrder())
+        if (!qobject_cast<QTabBar*>(w) && !qobject_cast<QAbstractButton*>(w) && w->isVisibleTo(this)
+            && w->isEnabled()) {
+            first = w;
+            break;
+        }
+    if (m_tabs && first) {
+        // On a window with tabs, the first field of the page in view.
+        for (QWidget* w : readingOrder())
+            if (m_tabs->currentWidget() && m_tabs->currentWidget()->isAncestorOf(w)
+                && !qobject_cast<QAbstractButton*>(w) && w->isEnabled()) {
+                first = w;
+                break;
+            }
+    }
+    if (first)
+        first->setFocus(Qt::OtherFocusReason);
+    return ModalWindow::showModal();
+}
+
+void EditorWindow::AdvGlowButton1Click()
 {
     writeUnbound();
     if (m_ds) {
@@ -247,7 +469,7 @@ void EditorWindow::okClicked()
     done(QDialog::Accepted);
 }
 
-void EditorWindow::cancelClicked()
+void EditorWindow::AdvGlowButton2Click()
 {
     if (m_ds && m_ds->Active())
         m_ds->Cancel();
@@ -256,7 +478,7 @@ void EditorWindow::cancelClicked()
 
 void EditorWindow::reject()
 {
-    guarded(this, [this] { cancelClicked(); });
+    guarded(this, [this] { AdvGlowButton2Click(); });
 }
 
 } // namespace gz

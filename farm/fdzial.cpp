@@ -23,17 +23,4 @@ Tdzial::Tdzial(QWidget* parent) : gz::EditorWindow(parent)
     pow->setRange(0, 99999);
     pow->setSingleStep(0.1); // a page step (PgUp/PgDn) is ten steps: 1
     field(p, u"Powierzchnia"_s, u"pow2"_s, u"pow2"_s, pow);
-    // Reading order: the fields, then "Ok" and "Anuluj".
-    setTabOrder(pow, okButton());
-    setTabOrder(okButton(), cancelButton());
-}
-
-void Tdzial::AdvGlowButton1Click()
-{
-    okClicked();
-}
-
-void Tdzial::AdvGlowButton2Click()
-{
-    cancelClicked();
 }

@@ -7,9 +7,6 @@ class Tdzial : public gz::EditorWindow
     Q_OBJECT
 public:
     explicit Tdzial(QWidget* parent = nullptr);
-
-    void AdvGlowButton1Click(); // "Ok": writes the plots, closes
-    void AdvGlowButton2Click(); // "Anuluj": drops the row's changes, closes
 };
 
 extern Tdzial* dzial;

@@ -58,9 +58,8 @@ Tgosp::Tgosp(QWidget* parent) : gz::EditorWindow(parent)
     // Each label stands above its field, so that long labels leave the fields wide.
     QFormLayout* p = page(u"Dane gospodarstwa"_s);
     p->setRowWrapPolicy(QFormLayout::WrapAllRows);
-    QList<QWidget*> order;
     auto edit = [&](QFormLayout* form, const QString& label, const QString& column) {
-        order << field(form, label, column, column, new gz::DbEdit);
+        field(form, label, column, column, new gz::DbEdit);
     };
     edit(p, u"Nazwa gospodarstwa"_s, u"nazwa"_s);
     edit(p, u"Nazwa identyfikacyjna gospodarstwa"_s, u"numerid"_s);
@@ -82,12 +81,10 @@ Tgosp::Tgosp(QWidget* parent) : gz::EditorWindow(parent)
     firma->setObjectName(u"przedsiebiorstwo"_s);
     firma->bind(fdb->qgosp, u"przedsiebiorstwo"_s);
     szczegolyForm->addRow(firma);
-    order << firma;
     m_wysokosc = choiceBox(u"wysokosc"_s, {u"do 300m"_s, u"300-600m"_s, u"powyżej 600m"_s});
     addRow(szczegolyForm, u"Wysokość npm."_s, m_wysokosc);
     m_rzezba = choiceBox(u"rzezba"_s, {u"Równinna"_s, u"Falista"_s, u"Górzysta"_s});
     addRow(szczegolyForm, u"Rzeźba terenu"_s, m_rzezba);
-    order << m_wysokosc << m_rzezba;
 
     auto* adres = new QGroupBox(u"Dane adresowe"_s);
     adres->setObjectName(u"GroupBox2"_s);
@@ -100,10 +97,6 @@ Tgosp::Tgosp(QWidget* parent) : gz::EditorWindow(parent)
     frames->addWidget(adres, 1);
     p->addRow(frames);
 
-    // Reading order: top to bottom, left before right, then "Ok" and "Anuluj".
-    order << okButton() << cancelButton();
-    for (qsizetype i = 1; i < order.size(); ++i)
-        setTabOrder(order[i - 1], order[i]);
     resize(560, sizeHint().height());
 }
 
@@ -114,6 +107,12 @@ int Tgosp::editFarm()
         ds->Edit();
     else
         ds->Insert();
+    return showModal();
+}
+
+void Tgosp::readUnbound()
+{
+    gz::Dataset* ds = dataset();
     // A row without a height or relief leaves the boxes as they were last shown.
     const QVariant wys = ds->value(u"wysokosc"_s);
     if (!wys.isNull())
@@ -121,7 +120,6 @@ int Tgosp::editFarm()
     const QVariant rz = ds->value(u"rzezba"_s);
     if (!rz.isNull())
         showText(m_rzezba, rz.toString());
-    return showModal();
 }
 
 void Tgosp::writeUnbound()
@@ -133,18 +131,3 @@ void Tgosp::writeUnbound()
     ds->setValue(u"wysokosc"_s, m_wysokosc->currentText());
 }
 
-void Tgosp::okClicked()
-{
-    AdvGlowButton1Click();
-}
-
-void Tgosp::AdvGlowButton1Click()
-{
-    // The boxes' texts always go into the row, so "Ok" always writes it.
-    gz::EditorWindow::okClicked();
-}
-
-void Tgosp::AdvGlowButton2Click()
-{
-    cancelClicked();
-}

@@ -17,10 +17,8 @@ public:
     // the window modally.
     int editFarm();
 
-    void AdvGlowButton1Click(); // "Ok": writes the farm row, closes
-    void AdvGlowButton2Click(); // "Anuluj": drops the changes, closes
-
-    void okClicked() override;
+    // The boxes' texts always go into the row, so "Ok" always writes it.
+    void readUnbound() override;
     void writeUnbound() override;
 
     QComboBox* wysokosc() const { return m_wysokosc; }

@@ -38,8 +38,3 @@ Tlagrof::Tlagrof(QWidget* parent) : gz::ListWindow(parent)
     // Wide enough for both columns.
     resize(1010, 620);
 }
-
-void Tlagrof::AdvGlowButton1Click()
-{
-    done(QDialog::Accepted);
-}

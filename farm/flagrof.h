@@ -12,8 +12,6 @@ class Tlagrof : public gz::ListWindow
 public:
     explicit Tlagrof(QWidget* parent = nullptr);
 
-    void AdvGlowButton1Click(); // "Ok": closes the window
-
     gz::DbMemo* opis() const { return m_opis; }
 
 private:

@@ -21,6 +21,7 @@ Tldzial::Tldzial(QWidget* parent) : gz::ListWindow(parent)
     s.editText = u"Edytuj działkę"_s;
     s.deleteText = u"Usuń  działkę"_s;
     s.editor = [] { return dzial; };
+    s.editCallsEdit = true;
     setup(s);
     // 696 wide: the last two columns are reached by scrolling.
     resize(696, 420);
@@ -49,24 +50,4 @@ std::optional<Tldzial::Plot> Tldzial::chosenPlot() const
     if (!ds || ds->RecordCount() == 0)
         return std::nullopt;
     return Plot {ds->value(u"id"_s), ds->value(u"nr"_s), ds->value(u"pow2"_s)};
-}
-
-void Tldzial::AdvGlowButton1Click()
-{
-    done(QDialog::Accepted);
-}
-
-void Tldzial::AdvGlowButton3Click()
-{
-    addRow();
-}
-
-void Tldzial::AdvGlowButton4Click()
-{
-    editRow();
-}
-
-void Tldzial::AdvGlowButton5Click()
-{
-    deleteRow();
 }

@@ -22,13 +22,7 @@ public:
     // The current plot of the list's dataset, if it holds any.
     std::optional<Plot> chosenPlot() const;
 
-    void AdvGlowButton1Click(); // "Ok": closes the window
-    void AdvGlowButton3Click(); // "Dodaj działkę"
-    void AdvGlowButton4Click(); // "Edytuj działkę"
-    void AdvGlowButton5Click(); // "Usuń  działkę"
-
     void setDefaults() override; // the new plot's id from the identifier counter
-    bool callsEditBeforeEditor() const override { return true; }
 };
 
 extern Tldzial* ldzial;

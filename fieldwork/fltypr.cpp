@@ -21,6 +21,7 @@ Tltypr::Tltypr(QWidget* parent) : gz::ListWindow(parent)
                  {u"chemia"_s, u"chemia"_s, 56}};
     s.editor = [] { return typr; };
     s.addAppends = true;
+    s.editCallsEdit = true;
     setup(s);
     resize(1020, 540);
 }

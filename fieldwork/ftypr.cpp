@@ -67,10 +67,7 @@ Ttypr::Ttypr(QWidget* parent) : gz::EditorWindow(parent)
     p->addRow(effects);
 
     // After the first row, the boxes are walked down each column in turn.
-    const QList<QWidget*> order {name, osoby, maszyny, chemia, siew, zbior, kosz, orka, likup,
-                                 walow, stogi, wlok, miesza, okButton(), cancelButton()};
-    for (int i = 1; i < order.size(); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    setReadingOrder({name, osoby, maszyny, chemia, siew, zbior, kosz, orka, likup, walow, stogi, wlok, miesza});
 }
 
 void Ttypr::writeUnbound()

@@ -13,8 +13,6 @@ class Ttypr : public gz::EditorWindow
 public:
     explicit Ttypr(QWidget* parent = nullptr);
 
-    void AdvGlowButton1Click() { okClicked(); }     // "Ok"
-    void AdvGlowButton2Click() { cancelClicked(); } // "Anuluj"
 
     // The flag columns, in the order of their check boxes on the window.
     static const QStringList& flagColumns();

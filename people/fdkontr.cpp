@@ -28,29 +28,16 @@ Tdkontr::Tdkontr(QWidget* parent) : gz::EditorWindow(parent)
     QFormLayout* p = page(u"Dane podstawowe"_s);
     auto* box = new QWidget(p->parentWidget());
     p->addRow(box);
-    auto* g = new QGridLayout(box);
-    g->setContentsMargins(0, 0, 0, 0);
-    auto* nazwa = bound(box, u"DBEdit1"_s, u"Nazwa"_s, new gz::DbEdit);
-    auto* ulica = bound(box, u"DBEdit2"_s, u"Ulica"_s, new gz::DbEdit);
-    auto* kod = bound(box, u"DBEdit3"_s, u"Kod"_s, new gz::DbEdit);
-    auto* nip = bound(box, u"DBEdit4"_s, u"NIP"_s, new gz::DbEdit);
-    auto* telefon = bound(box, u"DBEdit5"_s, u"Telefon"_s, new gz::DbEdit);
-    auto* email = bound(box, u"DBEdit6"_s, u"Email"_s, new gz::DbEdit);
-    auto* konto = bound(box, u"DBEdit7"_s, u"Nr konta"_s, new gz::DbEdit);
-    g->addWidget(labelFor(box, u"Nazwa"_s, nazwa), 0, 0, 1, 2);
-    g->addWidget(nazwa, 1, 0, 1, 2);
-    g->addWidget(labelFor(box, u"Ulica, nr domu"_s, ulica), 2, 0, 1, 2);
-    g->addWidget(ulica, 3, 0, 1, 2);
-    g->addWidget(labelFor(box, u"Kod, poczta"_s, kod), 4, 0, 1, 2);
-    g->addWidget(kod, 5, 0, 1, 2);
-    g->addWidget(labelFor(box, u"NIP"_s, nip), 6, 0);
-    g->addWidget(nip, 7, 0);
-    g->addWidget(labelFor(box, u"Telefon"_s, telefon), 8, 0);
-    g->addWidget(labelFor(box, u"Email"_s, email), 8, 1);
-    g->addWidget(telefon, 9, 0);
-    g->addWidget(email, 9, 1);
-    g->addWidget(labelFor(box, u"Nr konta"_s, konto), 10, 0, 1, 2);
-    g->addWidget(konto, 11, 0, 1, 2);
+    gz::FieldGrid g(box);
+    auto edit = [&](const QString& name, const QString& column) {
+        return bound(box, name, column, new gz::DbEdit);
+    };
+    g.wide(u"Nazwa"_s, edit(u"DBEdit1"_s, u"Nazwa"_s));
+    g.wide(u"Ulica, nr domu"_s, edit(u"DBEdit2"_s, u"Ulica"_s));
+    g.wide(u"Kod, poczta"_s, edit(u"DBEdit3"_s, u"Kod"_s));
+    g.left(u"NIP"_s, edit(u"DBEdit4"_s, u"NIP"_s));
+    g.pair(u"Telefon"_s, edit(u"DBEdit5"_s, u"Telefon"_s), u"Email"_s, edit(u"DBEdit6"_s, u"Email"_s));
+    g.wide(u"Nr konta"_s, edit(u"DBEdit7"_s, u"Nr konta"_s));
 
     auto* roles = new QGroupBox(box);
     roles->setObjectName(u"GroupBox1"_s);
@@ -64,7 +51,7 @@ Tdkontr::Tdkontr(QWidget* parent) : gz::EditorWindow(parent)
     for (auto* r : {m_supplier, m_buyer, m_both})
         rl->addWidget(r);
     m_supplier->setChecked(true);
-    g->addWidget(roles, 12, 0, 1, 2);
+    g.span(roles);
 
     QFormLayout* notes = page(u"Uwagi"_s);
     auto* uwagi = new gz::DbMemo(notes->parentWidget());
@@ -72,11 +59,6 @@ Tdkontr::Tdkontr(QWidget* parent) : gz::EditorWindow(parent)
     uwagi->setAccessibleName(u"Uwagi"_s);
     uwagi->bind(fdb->qkontr, u"Uwagi"_s);
     notes->addRow(uwagi);
-
-    const QList<QWidget*> order {nazwa, ulica, kod, nip, telefon, email, konto,
-                                 m_supplier, m_buyer, m_both, okButton(), cancelButton()};
-    for (int i = 1; i < order.size(); ++i)
-        setTabOrder(order[i - 1], order[i]);
     resize(460, 400);
 }
 
@@ -119,8 +101,8 @@ void Tdkontr::writeUnbound()
     ds->setValue(u"typ"_s, typ);
 }
 
-void Tdkontr::okClicked()
+void Tdkontr::AdvGlowButton1Click()
 {
-    gz::EditorWindow::okClicked();
+    gz::EditorWindow::AdvGlowButton1Click();
     Tlkontr::reloadBuyers();
 }

@@ -11,15 +11,13 @@ class Tdkontr : public gz::EditorWindow
 public:
     explicit Tdkontr(QWidget* parent = nullptr);
 
-    void AdvGlowButton1Click() { okClicked(); }     // "Ok"
-    void AdvGlowButton2Click() { cancelClicked(); } // "Anuluj"
 
     // The role as it is stored in `typ`, from the choice on the window.
     QString role() const;
     // Chooses the role a stored `typ` names (the first choice for an unknown one).
     void showRole(const QVariant& typ);
 
-    void okClicked() override;
+    void AdvGlowButton1Click() override; // "Ok": also refreshes the buyer selection
 
 protected:
     void writeUnbound() override;

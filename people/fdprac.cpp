@@ -21,21 +21,13 @@ Tdprac::Tdprac(QWidget* parent) : gz::EditorWindow(parent)
     QFormLayout* p = page(u"Pracownik"_s);
     auto* box = new QWidget(p->parentWidget());
     p->addRow(box);
-    auto* g = new QGridLayout(box);
-    g->setContentsMargins(0, 0, 0, 0);
-
-    auto* nazwisko = bound(box, u"DBEdit1"_s, u"nazwisko"_s, new gz::DbEdit);
-    auto* imie = bound(box, u"DBEdit2"_s, u"imie"_s, new gz::DbEdit);
-    auto* ulica = bound(box, u"DBEdit3"_s, u"ulica"_s, new gz::DbEdit);
-    auto* poczta = bound(box, u"DBEdit4"_s, u"poczta"_s, new gz::DbEdit);
-    g->addWidget(labelFor(box, u"Nazwisko"_s, nazwisko), 0, 0);
-    g->addWidget(labelFor(box, u"Imię"_s, imie), 0, 1);
-    g->addWidget(nazwisko, 1, 0);
-    g->addWidget(imie, 1, 1);
-    g->addWidget(labelFor(box, u"Ulica, nr domu/ miejscowość "_s, ulica), 2, 0, 1, 2);
-    g->addWidget(ulica, 3, 0, 1, 2);
-    g->addWidget(labelFor(box, u"Kod pocztowy i poczta "_s, poczta), 4, 0, 1, 2);
-    g->addWidget(poczta, 5, 0, 1, 2);
+    gz::FieldGrid g(box);
+    auto edit = [&](const QString& name, const QString& column) {
+        return bound(box, name, column, new gz::DbEdit);
+    };
+    g.pair(u"Nazwisko"_s, edit(u"DBEdit1"_s, u"nazwisko"_s), u"Imię"_s, edit(u"DBEdit2"_s, u"imie"_s));
+    g.wide(u"Ulica, nr domu/ miejscowość "_s, edit(u"DBEdit3"_s, u"ulica"_s));
+    g.wide(u"Kod pocztowy i poczta "_s, edit(u"DBEdit4"_s, u"poczta"_s));
 
     auto* pay = new QGroupBox(u"Wynagrodzenie"_s, box);
     pay->setObjectName(u"GroupBox1"_s);
@@ -54,33 +46,20 @@ Tdprac::Tdprac(QWidget* parent) : gz::EditorWindow(parent)
     pv->addWidget(m_hourly);
     pv->addWidget(wyng);
     pv->addStretch();
-    g->addWidget(pay, 6, 0);
 
     auto* dates = new QWidget(box);
-    auto* dg = new QGridLayout(dates);
-    dg->setContentsMargins(0, 0, 0, 0);
-    auto* dod = bound(dates, u"DBDateTimePicker1"_s, u"dod"_s, new gz::DbDate);
-    auto* ddo = bound(dates, u"DBDateTimePicker2"_s, u"ddo"_s, new gz::DbDate);
-    auto* szkod = bound(dates, u"DBDateTimePicker3"_s, u"szkod"_s, new gz::DbDate);
-    auto* szkdo = bound(dates, u"DBDateTimePicker4"_s, u"szkdo"_s, new gz::DbDate);
-    dg->addWidget(labelFor(dates, u"Dostępny od"_s, dod), 0, 0);
-    dg->addWidget(labelFor(dates, u"Dostępny do"_s, ddo), 0, 1);
-    dg->addWidget(dod, 1, 0);
-    dg->addWidget(ddo, 1, 1);
+    gz::FieldGrid dg(dates);
+    auto date = [&](const QString& name, const QString& column) {
+        return bound(dates, name, column, new gz::DbDate);
+    };
+    dg.pair(u"Dostępny od"_s, date(u"DBDateTimePicker1"_s, u"dod"_s),
+            u"Dostępny do"_s, date(u"DBDateTimePicker2"_s, u"ddo"_s));
     auto* training = new QLabel(u"Okres ważności szkolenia do używania środków  ochrony roślin"_s, dates);
     training->setObjectName(u"Label1"_s);
     training->setWordWrap(true);
-    dg->addWidget(training, 2, 0, 1, 2);
-    dg->addWidget(labelFor(dates, u"od"_s, szkod), 3, 0);
-    dg->addWidget(labelFor(dates, u"do"_s, szkdo), 3, 1);
-    dg->addWidget(szkod, 4, 0);
-    dg->addWidget(szkdo, 4, 1);
-    dg->setRowStretch(5, 1);
-    g->addWidget(dates, 6, 1);
-
-    const QList<QWidget*> order {nazwisko, imie, ulica, poczta, m_monthly, wynm, m_hourly, wyng,
-                                 dod, ddo, szkod, szkdo, okButton(), cancelButton()};
-    for (int i = 1; i < order.size(); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    dg.span(training);
+    dg.pair(u"od"_s, date(u"DBDateTimePicker3"_s, u"szkod"_s), u"do"_s, date(u"DBDateTimePicker4"_s, u"szkdo"_s));
+    dg.layout()->setRowStretch(dg.layout()->rowCount(), 1);
+    g.cell(pay, dates);
     resize(520, 360);
 }

@@ -10,8 +10,6 @@ class Tdprac : public gz::EditorWindow
 public:
     explicit Tdprac(QWidget* parent = nullptr);
 
-    void AdvGlowButton1Click() { okClicked(); }     // "Ok"
-    void AdvGlowButton2Click() { cancelClicked(); } // "Anuluj"
 
 private:
     // Which pay the farmer is looking at; neither choice is stored nor limits the amounts.

@@ -57,17 +57,17 @@ void Tlkontr::DBAdvGrid1ClickCell()
     buyer->setFiltered(true);
 }
 
-void Tlkontr::editRow()
+void Tlkontr::AdvGlowButton4Click()
 {
     if (dataset()->RecordCount() > 0 && dkontr)
         dkontr->showRole(dataset()->value(u"typ"_s));
-    gz::ListWindow::editRow();
+    gz::ListWindow::AdvGlowButton4Click();
 }
 
-void Tlkontr::deleteRow()
+void Tlkontr::AdvGlowButton5Click()
 {
     const bool any = dataset()->RecordCount() > 0;
-    gz::ListWindow::deleteRow();
+    gz::ListWindow::AdvGlowButton5Click();
     if (any)
         reloadBuyers();
 }

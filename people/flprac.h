@@ -9,11 +9,6 @@ class Tlprac : public gz::ListWindow
 public:
     explicit Tlprac(QWidget* parent = nullptr);
 
-    void AdvGlowButton1Click() { done(QDialog::Accepted); } // "Ok"
-    void AdvGlowButton2Click() { done(QDialog::Rejected); } // "Anuluj"
-    void AdvGlowButton3Click() { addRow(); }                // "Dodaj pracownika"
-    void AdvGlowButton4Click() { editRow(); }               // "Edytuj pracownika"
-    void AdvGlowButton5Click() { deleteRow(); }             // "Usuń pracownika"
 
     void setDefaults() override; // availability and training dates start today
 };

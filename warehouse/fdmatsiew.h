@@ -8,8 +8,6 @@ class Tdmatsiew : public gz::EditorWindow
 public:
     explicit Tdmatsiew(QWidget* parent = nullptr);
 
-    void AdvGlowButton1Click() { okClicked(); }     // "Ok"
-    void AdvGlowButton2Click() { cancelClicked(); } // "Anuluj"
 };
 
 extern Tdmatsiew* dmatsiew;

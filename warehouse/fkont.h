@@ -8,8 +8,6 @@ class Tkont : public gz::EditorWindow
 public:
     explicit Tkont(QWidget* parent = nullptr);
 
-    void AdvGlowButton1Click() { okClicked(); }     // "Ok"
-    void AdvGlowButton2Click() { cancelClicked(); } // "Anuluj"
 };
 
 extern Tkont* kont;

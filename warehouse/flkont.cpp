@@ -17,6 +17,7 @@ Tlkont::Tlkont(QWidget* parent) : gz::ListWindow(parent)
     s.columns = {{u"Nazwa"_s, u"Nazwa"_s, 250}, {u"Symbol"_s, u"Symbol"_s, 120}};
     s.editor = [] { return kont; };
     s.addAppends = true;
+    s.editCallsEdit = true;
     setup(s);
     resize(460, 400);
 }

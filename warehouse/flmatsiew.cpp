@@ -29,7 +29,7 @@ Tlmatsiew::Tlmatsiew(QWidget* parent) : gz::ListWindow(parent)
     resize(840, 480);
 }
 
-void Tlmatsiew::printList()
+void Tlmatsiew::AdvGlowButton6Click()
 {
     // The printout "material" over the rows the list holds now: after a search, only
     // those found.

@@ -9,14 +9,8 @@ class Tlmatsiew : public gz::ListWindow
 public:
     explicit Tlmatsiew(QWidget* parent = nullptr);
 
-    void AdvGlowButton1Click() { done(QDialog::Accepted); } // "Ok"
-    void AdvGlowButton3Click() { addRow(); }                // "Dodaj materiał"
-    void AdvGlowButton4Click() { editRow(); }               // "Edytuj materiał"
-    void AdvGlowButton5Click() { deleteRow(); }             // "Usuń  materiał"
-    void AdvGlowButton6Click() { printList(); }             // "Drukuj"
-    void AdvGlowButton7Click() { runSearch(); }             // "Szukaj"
 
-    void printList() override;
+    void AdvGlowButton6Click() override; // "Drukuj"
 };
 
 extern Tlmatsiew* lmatsiew;

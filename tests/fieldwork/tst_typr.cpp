@@ -16,20 +16,8 @@ using namespace gz::test;
 namespace {
 
 // The shipped databases, opened as at start-up, and the two windows.
-struct Fixture {
-    TestEnv env;
-    Fixture()
-    {
-        typr = new Ttypr;
-        ltypr = new Tltypr;
-    }
-    ~Fixture()
-    {
-        delete ltypr;
-        ltypr = nullptr;
-        delete typr;
-        typr = nullptr;
-    }
+struct Fixture : AppFixture {
+    Fixture() : AppFixture({u"typr"_s, u"ltypr"_s}) {}
 };
 
 // Clicks a check box on its tick mark, where a hand would.
@@ -106,7 +94,7 @@ private slots:
     {
         Fixture f;
         auto* m = ltypr->grid()->model();
-        QCOMPARE(m->rowCount(), sqlValue(f.env.agro(), u"select count(*) from typr"_s).toInt());
+        QCOMPARE(m->rowCount(), sqlValue(f.agro(), u"select count(*) from typr"_s).toInt());
         QCOMPARE(m->index(0, 1).data().toString(), u"Orka"_s);
         // Columns in the list's order: Nazwa, Zbior, siew, likup, kosz, orka, ...
         QCOMPARE(m->index(0, 2).data().toString(), u"Nie"_s); // Zbior
@@ -134,7 +122,7 @@ private slots:
         QVariantList want;
         for (const QString& c : kFlagColumns)
             want << QVariant(qlonglong(c == u"maszyny"_s || c == u"miesza"_s ? 1 : 0));
-        QCOMPARE(storedFlags(f.env.agro(), u"Bronowanie pożniwne"_s), want);
+        QCOMPARE(storedFlags(f.agro(), u"Bronowanie pożniwne"_s), want);
         // A new type goes to the end of the list.
         QCOMPARE(fdb->qtypr->RecordCount(), before + 1);
         QCOMPARE(ltypr->grid()->model()->index(before, 1).data().toString(), u"Bronowanie pożniwne"_s);
@@ -143,7 +131,7 @@ private slots:
     void editShowsAndChangesFlags()
     {
         Fixture f;
-        const QVariantList before = storedFlags(f.env.agro(), u"Orka"_s);
+        const QVariantList before = storedFlags(f.agro(), u"Orka"_s);
         onModal([&](QWidget* list) {
             onModal([&](QWidget* editor) {
                 for (int i = 0; i < kFlagCaptions.size(); ++i)
@@ -159,27 +147,27 @@ private slots:
         QVariantList want = before;
         want[0] = qlonglong(0); // osoby
         want[7] = qlonglong(1); // walow
-        QCOMPARE(storedFlags(f.env.agro(), u"Orka"_s), want);
-        QCOMPARE(sqlValue(f.env.agro(), u"select count(*) from typr where Nazwa = 'Orka'"_s).toInt(), 1);
+        QCOMPARE(storedFlags(f.agro(), u"Orka"_s), want);
+        QCOMPARE(sqlValue(f.agro(), u"select count(*) from typr where Nazwa = 'Orka'"_s).toInt(), 1);
     }
 
     void deletingTypeLeavesWorks()
     {
         Fixture f;
-        sqlExec(f.env.agro(), u"insert into prace (Nazwa, typ, nrdzialki) values ('Orka jesienna', 'Orka', '112/3')"_s);
+        sqlExec(f.agro(), u"insert into prace (Nazwa, typ, nrdzialki) values ('Orka jesienna', 'Orka', '112/3')"_s);
         onModal([&](QWidget* list) {
             click(list, u"Usuń  pracę"_s); // "Orka", the first type, is current
             click(list, u"Ok"_s);
         });
         ltypr->showModal();
-        QCOMPARE(sqlValue(f.env.agro(), u"select count(*) from typr where Nazwa = 'Orka'"_s).toInt(), 0);
-        QCOMPARE(sqlValue(f.env.agro(), u"select typ from prace where Nazwa = 'Orka jesienna'"_s).toString(), u"Orka"_s);
+        QCOMPARE(sqlValue(f.agro(), u"select count(*) from typr where Nazwa = 'Orka'"_s).toInt(), 0);
+        QCOMPARE(sqlValue(f.agro(), u"select typ from prace where Nazwa = 'Orka jesienna'"_s).toString(), u"Orka"_s);
     }
 
     void editCancelledRestoresFlags()
     {
         Fixture f;
-        const QVariantList before = storedFlags(f.env.agro(), u"Orka"_s);
+        const QVariantList before = storedFlags(f.agro(), u"Orka"_s);
         onModal([&](QWidget* list) {
             onModal([&](QWidget* editor) {
                 tick(box(editor, u"Siew"_s));
@@ -189,7 +177,7 @@ private slots:
             click(list, u"Ok"_s);
         });
         ltypr->showModal();
-        QCOMPARE(storedFlags(f.env.agro(), u"Orka"_s), before);
+        QCOMPARE(storedFlags(f.agro(), u"Orka"_s), before);
         QCOMPARE(fdb->qtypr->value(u"siew"_s).toBool(), false);
     }
 };

@@ -1,6 +1,7 @@
 #include "tests/support/testenv.h"
 #include "data/fdb.h"
 #include "data/paths.h"
+#include "app/windowtable.h"
 #include <QDir>
 #include <QFile>
 #include <QLocale>
@@ -47,6 +48,31 @@ TestEnv::TestEnv()
 
 TestEnv::~TestEnv()
 {
+    delete fdb;
+    fdb = nullptr;
+}
+
+AppFixture::AppFixture(const QStringList& windows, const std::function<void(const TestFolder&)>& seed)
+{
+    if (seed)
+        seed(*this);
+    delete fdb;
+    fdb = new Tfdb;
+    fdb->openAll(path());
+    for (const WindowEntry& e : programWindows())
+        if (windows.contains(e.name)) {
+            m_created.insert(e.name, e.create(nullptr));
+            m_windows.prepend(e.name);
+        }
+    for (const QString& w : windows)
+        if (!findWindow(w))
+            throw std::runtime_error("no such window: " + w.toStdString());
+}
+
+AppFixture::~AppFixture()
+{
+    for (const QString& w : m_windows)
+        findWindow(w)->destroy();
     delete fdb;
     fdb = nullptr;
 }

@@ -4,6 +4,10 @@
 #include <QTemporaryDir>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
+#include <QHash>
+
+class QWidget;
 
 namespace gz::test {
 
@@ -29,6 +33,26 @@ class TestEnv : public TestFolder
 public:
     TestEnv();
     ~TestEnv();
+};
+
+// A program folder seeded by the test, the data module opened on it, and the named windows
+// of the program (by their global names: "lkontr", "dkontr") created as at start-up, in
+// the program's order; all of it is released when the fixture goes.
+class AppFixture : public TestFolder
+{
+public:
+    // `seed` runs on the folder before the data module opens it (sqlExec on agro()/lumivara()).
+    explicit AppFixture(const QStringList& windows = {}, const std::function<void(const TestFolder&)>& seed = {});
+    ~AppFixture();
+    AppFixture(const AppFixture&) = delete;
+    AppFixture& operator=(const AppFixture&) = delete;
+
+    // A window the fixture created, by its global name.
+    QWidget* window(const QString& name) const { return m_created.value(name); }
+
+private:
+    QStringList m_windows;
+    QHash<QString, QWidget*> m_created;
 };
 
 // Independent reads and writes of a database file through its own sqlite3 connection.

@@ -2,7 +2,9 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -78,6 +80,8 @@ void click(QWidget* w, const QString& nameOrCaption)
     QTest::mouseClick(b, Qt::LeftButton);
 }
 
+static void typeText(QWidget* f, const QString& text);
+
 void type(QWidget* w, const QString& objectName, const QString& text)
 {
     QWidget* f = w->findChild<QWidget*>(objectName);
@@ -85,6 +89,11 @@ void type(QWidget* w, const QString& objectName, const QString& text)
         QTest::qFail(qPrintable(u"no field "_s + objectName), __FILE__, __LINE__);
         return;
     }
+    typeText(f, text);
+}
+
+static void typeText(QWidget* f, const QString& text)
+{
     f->setFocus();
     if (auto* le = qobject_cast<QLineEdit*>(f))
         le->selectAll();
@@ -99,11 +108,37 @@ void type(QWidget* w, const QString& objectName, const QString& text)
         inner->selectAll();
         f = inner;
     }
+    if (text.isEmpty()) // nothing to type: the farmer erases what was there
+        QTest::keyClick(f, Qt::Key_Backspace);
     // keyClicks only knows ASCII; Polish letters go in as key events carrying their text.
     for (const QChar ch : text) {
         QTest::sendKeyEvent(QTest::Press, f, Qt::Key_unknown, QString(ch), Qt::NoModifier);
         QTest::sendKeyEvent(QTest::Release, f, Qt::Key_unknown, QString(ch), Qt::NoModifier);
     }
+}
+
+QWidget* fieldByLabel(QWidget* w, const QString& label)
+{
+    for (QLabel* l : w->findChildren<QLabel*>())
+        if (plain(l->text()) == label && l->buddy())
+            return l->buddy();
+    return nullptr;
+}
+
+void typeInto(QWidget* w, const QString& label, const QString& text)
+{
+    QWidget* f = fieldByLabel(w, label);
+    if (!f) {
+        QTest::qFail(qPrintable(u"no field labelled "_s + label), __FILE__, __LINE__);
+        return;
+    }
+    typeText(f, text);
+}
+
+void clickRow(QAbstractItemView* grid, int row)
+{
+    const QRect r = grid->visualRect(grid->model()->index(row, 1));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
 }
 
 QStringList messagesWhile(const std::function<void()>& action)

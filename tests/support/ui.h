@@ -6,6 +6,7 @@
 class QWidget;
 class QAbstractButton;
 class QMessageBox;
+class QAbstractItemView;
 
 namespace gz::test {
 
@@ -22,8 +23,15 @@ QAbstractButton* button(QWidget* w, const QString& nameOrCaption);
 // Clicks it with the mouse, as a user would.
 void click(QWidget* w, const QString& nameOrCaption);
 // Focuses the child widget named `objectName` and types `text` into it (after
-// selecting what was there, so the text replaces it).
+// selecting what was there, so the text replaces it; an empty text erases it).
 void type(QWidget* w, const QString& objectName, const QString& text);
+
+// The field a label announces (its buddy), found by the label's exact text, or nullptr.
+QWidget* fieldByLabel(QWidget* w, const QString& label);
+// Types into the field found by its label, as `type` does.
+void typeInto(QWidget* w, const QString& label, const QString& text);
+// Clicks a grid's row (its first data column) with the mouse, as the farmer picks a row.
+void clickRow(QAbstractItemView* grid, int row);
 
 // Runs `action`; each message box that appears meanwhile is closed, and the texts of
 // those boxes are returned.

@@ -35,57 +35,36 @@ struct Dict {
     QString nameColumn; // the text column typed into in these cases
     QString nameLabel;  // the label of that column's field in the editor
     int rowsAddedUntyped; // rows "Ok" adds when nothing was typed (defaults set by the list)
-    std::function<gz::ListWindow*()> create;
-    std::function<void()> destroy;
+    QStringList windows;  // the list window first, then its editor
 };
 
 const Dict& dict(const QString& name)
 {
     static const QHash<QString, Dict> all {
-        {u"typr"_s,
-         {u"typr"_s, u"Nazwa"_s, u"Nazwa"_s, 0,
-          [] { typr = new Ttypr; ltypr = new Tltypr; return static_cast<gz::ListWindow*>(ltypr); },
-          [] { delete ltypr; ltypr = nullptr; delete typr; typr = nullptr; }}},
-        {u"matsiew"_s,
-         {u"matersiew"_s, u"Nazwa"_s, u"Nazwa"_s, 0,
-          [] { lmatsiew = new Tlmatsiew; dmatsiew = new Tdmatsiew; return static_cast<gz::ListWindow*>(lmatsiew); },
-          [] { delete lmatsiew; lmatsiew = nullptr; delete dmatsiew; dmatsiew = nullptr; }}},
-        {u"kont"_s,
-         {u"kontener"_s, u"Nazwa"_s, u"Nazwa"_s, 0,
-          [] { lkont = new Tlkont; kont = new Tkont; return static_cast<gz::ListWindow*>(lkont); },
-          [] { delete lkont; lkont = nullptr; delete kont; kont = nullptr; }}},
-        {u"prac"_s,
-         {u"pracownicy"_s, u"nazwisko"_s, u"Nazwisko"_s, 1,
-          [] { lprac = new Tlprac; dprac = new Tdprac; return static_cast<gz::ListWindow*>(lprac); },
-          [] { delete lprac; lprac = nullptr; delete dprac; dprac = nullptr; }}},
-        {u"kontr"_s,
-         {u"kontrahent"_s, u"Nazwa"_s, u"Nazwa"_s, 0,
-          [] { lkontr = new Tlkontr; dkontr = new Tdkontr; return static_cast<gz::ListWindow*>(lkontr); },
-          [] { delete lkontr; lkontr = nullptr; delete dkontr; dkontr = nullptr; }}},
+        {u"typr"_s, {u"typr"_s, u"Nazwa"_s, u"Nazwa"_s, 0, {u"ltypr"_s, u"typr"_s}}},
+        {u"matsiew"_s, {u"matersiew"_s, u"Nazwa"_s, u"Nazwa"_s, 0, {u"lmatsiew"_s, u"dmatsiew"_s}}},
+        {u"kont"_s, {u"kontener"_s, u"Nazwa"_s, u"Nazwa"_s, 0, {u"lkont"_s, u"kont"_s}}},
+        {u"prac"_s, {u"pracownicy"_s, u"nazwisko"_s, u"Nazwisko"_s, 1, {u"lprac"_s, u"dprac"_s}}},
+        {u"kontr"_s, {u"kontrahent"_s, u"Nazwa"_s, u"Nazwa"_s, 0, {u"lkontr"_s, u"dkontr"_s}}},
     };
     return all.find(name).value();
 }
 
 // A program folder whose dictionary table holds exactly the given names when the data
 // module opens it, and the dictionary's two windows created as at start-up.
-class Fixture : public TestFolder
+class Fixture : public AppFixture
 {
 public:
-    Fixture(const QString& dictName, const QStringList& names) : d(dict(dictName))
+    Fixture(const QString& dictName, const QStringList& names)
+        : AppFixture(dict(dictName).windows, [&](const TestFolder& f) {
+              const Dict& d = dict(dictName);
+              sqlExec(f.agro(), u"delete from \"%1\""_s.arg(d.table));
+              for (const QString& n : names)
+                  sqlExec(f.agro(), u"insert into \"%1\" (\"%2\") values (?)"_s.arg(d.table, d.nameColumn), {n});
+          }),
+          d(dict(dictName)),
+          list(qobject_cast<gz::ListWindow*>(window(d.windows.first())))
     {
-        sqlExec(agro(), u"delete from \"%1\""_s.arg(d.table));
-        for (const QString& n : names)
-            sqlExec(agro(), u"insert into \"%1\" (\"%2\") values (?)"_s.arg(d.table, d.nameColumn), {n});
-        delete fdb;
-        fdb = new Tfdb;
-        fdb->openAll(path());
-        list = d.create();
-    }
-    ~Fixture()
-    {
-        d.destroy();
-        delete fdb;
-        fdb = nullptr;
     }
     QStringList stored() const
     {
@@ -98,29 +77,14 @@ public:
     {
         return sqlValue(agro(), u"select count(*) from \"%1\""_s.arg(d.table)).toInt();
     }
-    // The editor's field for the name column, found through its label as a user would.
-    static QWidget* fieldByLabel(QWidget* editor, const QString& label)
-    {
-        for (QLabel* l : editor->findChildren<QLabel*>())
-            if (l->text() == label && l->buddy())
-                return l->buddy();
-        return nullptr;
-    }
     const Dict& d;
     gz::ListWindow* list;
 };
 
-void clickRow(gz::ListWindow* list, int row)
-{
-    gz::DbGrid* g = list->grid();
-    const QRect r = g->visualRect(g->model()->index(row, 1));
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
-}
-
 // Types into the editor's name field and closes the editor with the given button.
 void typeName(QWidget* editor, const QString& label, const QString& text, const QString& closeWith)
 {
-    QWidget* f = Fixture::fieldByLabel(editor, label);
+    QWidget* f = fieldByLabel(editor, label);
     QVERIFY2(f, qPrintable(u"no field labelled "_s + label));
     type(editor, f->objectName(), text);
     click(editor, closeWith);
@@ -304,9 +268,9 @@ void TestDictionaries::editChangesSelectedRow()
     QFETCH(QString, dict);
     Fixture f(dict, {u"Pierwszy"_s, u"Drugi"_s, u"Trzeci"_s});
     onModal([&](QWidget* list) {
-        clickRow(f.list, 1);
+        clickRow(f.list->grid(), 1);
         onModal([&](QWidget* editor) {
-            QCOMPARE(qobject_cast<QLineEdit*>(Fixture::fieldByLabel(editor, f.d.nameLabel))->text(), u"Drugi"_s);
+            QCOMPARE(qobject_cast<QLineEdit*>(fieldByLabel(editor, f.d.nameLabel))->text(), u"Drugi"_s);
             typeName(editor, f.d.nameLabel, u"Zmieniony"_s, u"Ok"_s);
         });
         click(list, f.list->editButton()->text());
@@ -322,7 +286,7 @@ void TestDictionaries::editCancelledKeepsRow()
     QFETCH(QString, dict);
     Fixture f(dict, {u"Pierwszy"_s, u"Drugi"_s});
     onModal([&](QWidget* list) {
-        clickRow(f.list, 1);
+        clickRow(f.list->grid(), 1);
         onModal([&](QWidget* editor) { typeName(editor, f.d.nameLabel, u"Zmieniony"_s, u"Anuluj"_s); });
         click(list, f.list->editButton()->text());
         click(list, u"Ok"_s);
@@ -339,7 +303,7 @@ void TestDictionaries::editOnEmptyListBeginsRow()
     Fixture f(dict, {});
     onModal([&](QWidget* list) {
         onModal([&](QWidget* editor) {
-            QCOMPARE(qobject_cast<QLineEdit*>(Fixture::fieldByLabel(editor, f.d.nameLabel))->text(), QString());
+            QCOMPARE(qobject_cast<QLineEdit*>(fieldByLabel(editor, f.d.nameLabel))->text(), QString());
             typeName(editor, f.d.nameLabel, u"Nowy"_s, u"Ok"_s);
         });
         click(list, f.list->editButton()->text());
@@ -354,7 +318,7 @@ void TestDictionaries::deleteWritesAtOnce()
     QFETCH(QString, dict);
     Fixture f(dict, {u"Pierwszy"_s, u"Drugi"_s, u"Trzeci"_s});
     onModal([&](QWidget* list) {
-        clickRow(f.list, 1);
+        clickRow(f.list->grid(), 1);
         const QStringList messages = messagesWhile([&] { click(list, f.list->deleteButton()->text()); });
         QCOMPARE(messages, QStringList()); // no question asked
         // Written before the window closes, and the list's "Anuluj"/"Ok" does not undo it.

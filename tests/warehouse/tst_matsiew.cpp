@@ -17,11 +17,10 @@ using namespace gz::test;
 namespace {
 
 // Materials in the database before the program opens it; one has no plant.
-class Fixture : public TestFolder
+class Fixture : public AppFixture
 {
 public:
-    Fixture()
-    {
+    Fixture() : AppFixture({u"lmatsiew"_s, u"dmatsiew"_s, u"wydr"_s}, [](const TestFolder& f) {
         const QList<QVariantList> rows {
             {u"Pszenica ozima Bogatka"_s, u"Pszenica"_s, u"kg"_s, 2.5},
             {u"pszenżyto Borowik"_s, u"Pszenżyto"_s, u"kg"_s, 1.8},
@@ -30,26 +29,11 @@ public:
             {u"Żyto Dańkowskie"_s, u"Żyto"_s, u"t"_s, 1100.0},
         };
         for (const QVariantList& r : rows)
-            sqlExec(agro(),
+            sqlExec(f.agro(),
                     u"insert into matersiew (Nazwa, \"Roślina\", Jednostka, \"Sugerowana cena\") values (?, ?, ?, ?)"_s,
                     r);
-        delete fdb;
-        fdb = new Tfdb;
-        fdb->openAll(path());
-        lmatsiew = new Tlmatsiew;
-        dmatsiew = new Tdmatsiew;
-        wydr = new Twydr;
-    }
-    ~Fixture()
+    })
     {
-        delete wydr;
-        wydr = nullptr;
-        delete lmatsiew;
-        lmatsiew = nullptr;
-        delete dmatsiew;
-        dmatsiew = nullptr;
-        delete fdb;
-        fdb = nullptr;
     }
 };
 

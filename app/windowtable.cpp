@@ -1,0 +1,93 @@
+#include "app/windowtable.h"
+#include "app/fplan.h"
+#include "app/ftest.h"
+#include "farm/fdzial.h"
+#include "farm/fgosp.h"
+#include "farm/flagrof.h"
+#include "farm/fldzial.h"
+#include "farm/fllrosl.h"
+#include "fieldwork/fltypr.h"
+#include "fieldwork/ftypr.h"
+#include "people/fdkontr.h"
+#include "people/fdprac.h"
+#include "people/flkontr.h"
+#include "people/flprac.h"
+#include "reports/fwydr.h"
+#include "warehouse/fdmatsiew.h"
+#include "warehouse/fkont.h"
+#include "warehouse/flkont.h"
+#include "warehouse/flmatsiew.h"
+#include <type_traits>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace gz {
+
+namespace {
+
+// An entry for the window held by the global `Global`.
+template <auto& Global>
+WindowEntry window(const QString& name, const QStringList& commands = {})
+{
+    using T = std::remove_pointer_t<std::remove_reference_t<decltype(Global)>>;
+    return {name,
+            [](QWidget* parent) -> QWidget* {
+                Global = new T(parent);
+                return Global;
+            },
+            [] { Global = nullptr; },
+            [] {
+                delete Global;
+                Global = nullptr;
+            },
+            commands};
+}
+
+} // namespace
+
+const std::vector<WindowEntry>& programWindows()
+{
+    static const std::vector<WindowEntry> all {
+        window<gosp>(u"gosp"_s, {u"gospoda"_s}),
+        window<lprac>(u"lprac"_s, {u"alprac"_s}),
+        window<dprac>(u"dprac"_s),
+        window<lmatsiew>(u"lmatsiew"_s, {u"aMatsiew"_s}),
+        window<dmatsiew>(u"dmatsiew"_s),
+        window<typr>(u"typr"_s),
+        window<lkont>(u"lkont"_s, {u"Kontenery"_s}),
+        window<kont>(u"kont"_s),
+        window<lkontr>(u"lkontr"_s, {u"lkontrahent"_s}),
+        window<dkontr>(u"dkontr"_s),
+        window<lagrof>(u"lagrof"_s, {u"lagrofagi"_s}),
+        window<lrosl>(u"lrosl"_s, {u"lrosl"_s}), // loads the plant tree; a failure is shown, start-up goes on
+        window<ldzial>(u"ldzial"_s, {u"ldzialek"_s}),
+        window<dzial>(u"dzial"_s),
+        window<ltypr>(u"ltypr"_s, {u"ltypr"_s}),
+        window<wydr>(u"wydr"_s),
+        window<plan>(u"plan"_s),
+        window<test>(u"test"_s),
+    };
+    return all;
+}
+
+const WindowEntry* findWindow(const QString& name)
+{
+    for (const WindowEntry& e : programWindows())
+        if (e.name == name)
+            return &e;
+    return nullptr;
+}
+
+bool commandAvailable(const QString& actionName)
+{
+    // The add-on launchers and the help open files, not windows.
+    static const QStringList launchers {u"TarnavoZQwersjaUE1"_s, u"Dopatybezporednie1"_s, u"Pomocdoprogramu1"_s};
+    if (launchers.contains(actionName))
+        return true;
+    for (const WindowEntry& e : programWindows())
+        if (e.commands.contains(actionName))
+            return true;
+    return false;
+}
+
+} // namespace gz
