@@ -1,4 +1,5 @@
 #include "app/fgl.h"
+#include "app/fplan.h"
 #include "app/plannermonthview.h"
 #include "app/windowtable.h"
 #include "farm/fgosp.h"
@@ -111,6 +112,7 @@ Tgl::Tgl(QWidget* parent) : QMainWindow(parent)
     auto* planner = new gz::PlannerMonthView;
     planner->setObjectName(u"DBPlannerMonthView1"_s);
     planner->setDataset(fdb->tplan); // follows the dataset: filled once it opens
+    connect(planner, &gz::PlannerMonthView::newTaskRequested, this, [](QDate a, QDate b) { if (plan) plan->showFor(a, b); });
     setPlanner(planner);
     buildMenu();
     FormCreate();
