@@ -9,6 +9,7 @@
 #include "farm/fldzial.h"
 #include "farm/fllrosl.h"
 #include "fieldwork/fltypr.h"
+#include "map/mappanel.h"
 #include "people/flkontr.h"
 #include "people/flprac.h"
 #include "warehouse/flkont.h"
@@ -88,6 +89,7 @@ Tgl::Tgl(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(u"gl"_s);
     setWindowTitle(u"Gravello ZQ"_s);
+    nowa = 0;
     m_central = new QWidget(this);
     auto* v = new QVBoxLayout(m_central);
     v->setContentsMargins(0, 0, 0, 0);
@@ -106,6 +108,8 @@ Tgl::Tgl(QWidget* parent) : QMainWindow(parent)
     m_planBar->hide();
     v->addStretch(1);
     v->addWidget(m_planBar);
+    m_map = new gz::MapPanel(m_central); // hides itself
+    v->addWidget(m_map);
     setCentralWidget(m_central);
     auto* planner = new gz::PlannerMonthView;
     planner->setObjectName(u"DBPlannerMonthView1"_s);
@@ -164,6 +168,7 @@ void Tgl::FormCreate()
 {
     try {
         fdb->openAll(gz::appFolder());
+        m_map->setInitialState(); // last: the map panel's buttons
     } catch (const gz::DbError& e) {
         // One message; the datasets after the failure stay closed, the program goes on.
         gz::showError(nullptr, e.text());

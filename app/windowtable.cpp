@@ -12,6 +12,9 @@
 #include "farm/fllrosl.h"
 #include "fieldwork/fltypr.h"
 #include "fieldwork/ftypr.h"
+#include "map/fdmap.h"
+#include "map/fjs.h"
+#include "map/fmapa.h"
 #include "people/fdkontr.h"
 #include "people/fdprac.h"
 #include "people/flkontr.h"
@@ -64,15 +67,18 @@ const std::vector<WindowEntry>& programWindows()
         window<dkontr>(u"dkontr"_s),
         window<lagrof>(u"lagrof"_s, {u"lagrofagi"_s}),
         window<lrosl>(u"lrosl"_s, {u"lrosl"_s}), // loads the plant tree; a failure is shown, start-up goes on
+        window<dmap>(u"dmap"_s),
         window<ldzial>(u"ldzial"_s, {u"ldzialek"_s}),
         window<dzial>(u"dzial"_s),
         window<ltypr>(u"ltypr"_s, {u"ltypr"_s}),
+        window<mapa>(u"mapa"_s),
         window<wydr>(u"wydr"_s),
         window<plan>(u"plan"_s),
         window<ldok>(u"ldok"_s, {u"ldok"_s}),
         window<edok>(u"edok"_s, {u"faktura"_s, u"faktrr"_s, u"proforma"_s, u"Rachunek"_s, u"zamowienie"_s}),
         window<nrdok>(u"nrdok"_s, {u"Numeracjadokumentw1"_s}),
         window<dprod>(u"dprod"_s),
+        window<js>(u"js"_s),
         window<test>(u"test"_s),
     };
     return all;

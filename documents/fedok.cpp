@@ -1,6 +1,6 @@
 #include "documents/fedok.h"
-#include "app/fgl.h"
 #include "common/dbcontrols.h"
+#include "common/shell.h"
 #include "common/guard.h"
 #include "data/fdb.h"
 #include "data/sqlite.h"
@@ -71,7 +71,7 @@ QDate dateOf(const QVariant& v)
 
 bool isNew()
 {
-    return gl && gl->nowa == 1;
+    return gz::mainWindowState().nowa == 1;
 }
 
 } // namespace
@@ -217,8 +217,7 @@ void Tedok::newDocument(const QString& kind, const QString& counter)
     // 6. Its positions: none yet.
     fdb->qzest->restrictTo(u"idd"_s, id);
     // 7.
-    if (gl)
-        gl->nowa = 1;
+    gz::mainWindowState().nowa = 1;
     // 8.
     setWindowTitle(u"Nowy dokument"_s);
     for (QDateEdit* d : m_dates)

@@ -1,6 +1,6 @@
 #include "documents/fldok.h"
-#include "app/fgl.h"
 #include "common/guard.h"
+#include "common/shell.h"
 #include "data/fdb.h"
 #include "data/sqlite.h"
 #include "documents/dokumenty.h"
@@ -94,8 +94,7 @@ void Tldok::AdvGlowButton4Click()
         return;
     }
     fdb->qzest->restrictTo(u"idd"_s, dok->value(u"id"_s));
-    if (gl)
-        gl->nowa = 0;
+    gz::mainWindowState().nowa = 0;
     // The document is shown with the buyer it was stored with.
     if (dok->hasField(u"idkontr"_s))
         gz::docs::selectStoredBuyer(dok->value(u"idkontr"_s));

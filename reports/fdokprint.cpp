@@ -1,6 +1,5 @@
 #include "reports/fdokprint.h"
 #include "data/fdb.h"
-#include "documents/pricetostr.h"
 #include <QDateTime>
 #include <QLocale>
 #include <cmath>
@@ -161,8 +160,6 @@ DocumentPrint documentFromDataModule(const QString& title, bool rr)
             kwsl = text(vaty->valueAt(row, cS));
         }
     }
-    if (rows == 0)
-        kwsl = PriceToStr(0);
     d.razemNetto = money(sn, true);
     d.razemVat = money(sv, false);
     d.razemBrutto = money(sb, true);
