@@ -192,7 +192,7 @@ bool Tgl::launch(QWidget* parent, const QString& relativePath, bool openDocument
     const bool ok = openDocument ? QDesktopServices::openUrl(QUrl::fromLocalFile(path))
                                  : QProcess::startDetached(path, {}, QFileInfo(path).absolutePath());
     if (!ok)
-        QMessageBox::information(parent, u"Gravello ZQ"_s, u"Nie można uruchomić: "_s + path);
+        QMessageBox::information(parent, u"Gravello ZQ"_s, (openDocument ? u"Nie można otworzyć: "_s : u"Nie można uruchomić: "_s) + path);
     return ok;
 }
 

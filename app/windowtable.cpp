@@ -84,6 +84,13 @@ const std::vector<WindowEntry>& programWindows()
     return all;
 }
 
+QWidget* WindowEntry::make(QWidget* parent) const
+{
+    QWidget* w = create(parent);
+    w->setObjectName(name);
+    return w;
+}
+
 const WindowEntry* findWindow(const QString& name)
 {
     for (const WindowEntry& e : programWindows())
