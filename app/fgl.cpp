@@ -2,6 +2,9 @@
 #include "app/fplan.h"
 #include "app/plannermonthview.h"
 #include "app/windowtable.h"
+#include "documents/fedok.h"
+#include "documents/fldok.h"
+#include "documents/fnrdok.h"
 #include "farm/fgosp.h"
 #include "farm/flagrof.h"
 #include "farm/fldzial.h"
@@ -255,6 +258,42 @@ void Tgl::lagrofagiExecute()
     lagrof->showModal();
 }
 
+void Tgl::ldokExecute()
+{
+    ldok->showModal();
+}
+
+// The five new-document actions: one procedure, the kind and its counter column.
+void Tgl::fakturaExecute()
+{
+    edok->newDocument(u"Faktura Vat"_s, u"1"_s);
+}
+
+void Tgl::faktrrExecute()
+{
+    edok->newDocument(u"Faktura RR"_s, u"2"_s);
+}
+
+void Tgl::proformaExecute()
+{
+    edok->newDocument(u"Faktura ProForma"_s, u"3"_s);
+}
+
+void Tgl::RachunekExecute()
+{
+    edok->newDocument(u"Rachunek"_s, u"4"_s);
+}
+
+void Tgl::zamowienieExecute()
+{
+    edok->newDocument(u"Zamówienie"_s, u"5"_s);
+}
+
+void Tgl::Numeracjadokumentw1Click()
+{
+    nrdok->showModal();
+}
+
 // Commands of windows still to come: their entries stay disabled until they land.
 void Tgl::Dodajpracpolow1Click() {}
 void Tgl::Pracepolowe1Click() {}
@@ -263,16 +302,9 @@ void Tgl::Rejestrkz1Click() {}
 void Tgl::Rejestrowiec1Click() {}
 void Tgl::Rejestrwi1Click() {}
 void Tgl::lNawozyExecute() {}
-void Tgl::ldokExecute() {}
-void Tgl::fakturaExecute() {}
-void Tgl::faktrrExecute() {}
-void Tgl::proformaExecute() {}
-void Tgl::RachunekExecute() {}
-void Tgl::zamowienieExecute() {}
 void Tgl::MaszynyExecute() {}
 void Tgl::Gatunkibyda1Click() {}
 void Tgl::Gatunkikz1Click() {}
 void Tgl::Gatunkiowiec1Click() {}
 void Tgl::Gatunkiwi1Click() {}
 void Tgl::Zestawymaszyn1Click() {}
-void Tgl::Numeracjadokumentw1Click() {}

@@ -1,6 +1,10 @@
 #include "app/windowtable.h"
 #include "app/fplan.h"
 #include "app/ftest.h"
+#include "documents/fdprod.h"
+#include "documents/fedok.h"
+#include "documents/fldok.h"
+#include "documents/fnrdok.h"
 #include "farm/fdzial.h"
 #include "farm/fgosp.h"
 #include "farm/flagrof.h"
@@ -70,6 +74,10 @@ const std::vector<WindowEntry>& programWindows()
         window<mapa>(u"mapa"_s),
         window<wydr>(u"wydr"_s),
         window<plan>(u"plan"_s),
+        window<ldok>(u"ldok"_s, {u"ldok"_s}),
+        window<edok>(u"edok"_s, {u"faktura"_s, u"faktrr"_s, u"proforma"_s, u"Rachunek"_s, u"zamowienie"_s}),
+        window<nrdok>(u"nrdok"_s, {u"Numeracjadokumentw1"_s}),
+        window<dprod>(u"dprod"_s),
         window<js>(u"js"_s),
         window<test>(u"test"_s),
     };
