@@ -11,6 +11,9 @@
 #include "farm/fllrosl.h"
 #include "fieldwork/fltypr.h"
 #include "map/mappanel.h"
+#include "livestock/frasy.h"
+#include "livestock/frbyd.h"
+#include "livestock/species.h"
 #include "people/flkontr.h"
 #include "people/flprac.h"
 #include "warehouse/flkont.h"
@@ -294,17 +297,51 @@ void Tgl::Numeracjadokumentw1Click()
     nrdok->showModal();
 }
 
+// The four registers: cattle, goats, sheep, pigs.
+void Tgl::Rejeret1Click()
+{
+    rbyd->showRegister(allSpecies()[0]);
+}
+
+void Tgl::Rejestrkz1Click()
+{
+    rbyd->showRegister(allSpecies()[1]);
+}
+
+void Tgl::Rejestrowiec1Click()
+{
+    rbyd->showRegister(allSpecies()[2]);
+}
+
+void Tgl::Rejestrwi1Click()
+{
+    rbyd->showRegister(allSpecies()[3]);
+}
+
+// The breeds of the four species, in the same order.
+void Tgl::Gatunkibyda1Click()
+{
+    rasy->showSpecies(allSpecies()[0]);
+}
+
+void Tgl::Gatunkikz1Click()
+{
+    rasy->showSpecies(allSpecies()[1]);
+}
+
+void Tgl::Gatunkiowiec1Click()
+{
+    rasy->showSpecies(allSpecies()[2]);
+}
+
+void Tgl::Gatunkiwi1Click()
+{
+    rasy->showSpecies(allSpecies()[3]);
+}
+
 // Commands of windows still to come: their entries stay disabled until they land.
 void Tgl::Dodajpracpolow1Click() {}
 void Tgl::Pracepolowe1Click() {}
-void Tgl::Rejeret1Click() {}
-void Tgl::Rejestrkz1Click() {}
-void Tgl::Rejestrowiec1Click() {}
-void Tgl::Rejestrwi1Click() {}
 void Tgl::lNawozyExecute() {}
 void Tgl::MaszynyExecute() {}
-void Tgl::Gatunkibyda1Click() {}
-void Tgl::Gatunkikz1Click() {}
-void Tgl::Gatunkiowiec1Click() {}
-void Tgl::Gatunkiwi1Click() {}
 void Tgl::Zestawymaszyn1Click() {}

@@ -15,6 +15,14 @@
 #include "map/fdmap.h"
 #include "map/fjs.h"
 #include "map/fmapa.h"
+#include "livestock/febyd.h"
+#include "livestock/feras.h"
+#include "livestock/ffinanse.h"
+#include "livestock/fpotom.h"
+#include "livestock/frasy.h"
+#include "livestock/frbyd.h"
+#include "livestock/fwaga.h"
+#include "livestock/fzywien.h"
 #include "people/fdkontr.h"
 #include "people/fdprac.h"
 #include "people/flkontr.h"
@@ -72,7 +80,15 @@ const std::vector<WindowEntry>& programWindows()
         window<dzial>(u"dzial"_s),
         window<ltypr>(u"ltypr"_s, {u"ltypr"_s}),
         window<mapa>(u"mapa"_s),
+        window<rbyd>(u"rbyd"_s, {u"Rejeret1"_s, u"Rejestrkz1"_s, u"Rejestrowiec1"_s, u"Rejestrwi1"_s}),
+        window<ebyd>(u"ebyd"_s),
         window<wydr>(u"wydr"_s),
+        window<rasy>(u"rasy"_s, {u"Gatunkibyda1"_s, u"Gatunkikz1"_s, u"Gatunkiowiec1"_s, u"Gatunkiwi1"_s}),
+        window<eras>(u"eras"_s),
+        window<potom>(u"potom"_s),
+        window<finanse>(u"finanse"_s),
+        window<zywien>(u"zywien"_s),
+        window<waga>(u"waga"_s),
         window<plan>(u"plan"_s),
         window<ldok>(u"ldok"_s, {u"ldok"_s}),
         window<edok>(u"edok"_s, {u"faktura"_s, u"faktrr"_s, u"proforma"_s, u"Rachunek"_s, u"zamowienie"_s}),
