@@ -5,7 +5,9 @@
 #include "farm/flagrof.h"
 #include "farm/fldzial.h"
 #include "farm/fllrosl.h"
+#include "fieldwork/fllmasz.h"
 #include "fieldwork/fltypr.h"
+#include "fieldwork/fzestaw.h"
 #include "people/flkontr.h"
 #include "people/flprac.h"
 #include "warehouse/flkont.h"
@@ -248,6 +250,17 @@ void Tgl::lagrofagiExecute()
     lagrof->showModal();
 }
 
+void Tgl::MaszynyExecute()
+{
+    llmasz->showModal();
+}
+
+void Tgl::Zestawymaszyn1Click()
+{
+    // The set list shows the machines of the set in view itself.
+    zestaw->showModal();
+}
+
 // Commands of windows still to come: their entries stay disabled until they land.
 void Tgl::Dodajpracpolow1Click() {}
 void Tgl::Pracepolowe1Click() {}
@@ -262,10 +275,8 @@ void Tgl::faktrrExecute() {}
 void Tgl::proformaExecute() {}
 void Tgl::RachunekExecute() {}
 void Tgl::zamowienieExecute() {}
-void Tgl::MaszynyExecute() {}
 void Tgl::Gatunkibyda1Click() {}
 void Tgl::Gatunkikz1Click() {}
 void Tgl::Gatunkiowiec1Click() {}
 void Tgl::Gatunkiwi1Click() {}
-void Tgl::Zestawymaszyn1Click() {}
 void Tgl::Numeracjadokumentw1Click() {}

@@ -6,8 +6,13 @@
 #include "farm/flagrof.h"
 #include "farm/fldzial.h"
 #include "farm/fllrosl.h"
+#include "fieldwork/fllmasz.h"
+#include "fieldwork/flmasz.h"
 #include "fieldwork/fltypr.h"
+#include "fieldwork/fnzestaw.h"
+#include "fieldwork/fszzestaw.h"
 #include "fieldwork/ftypr.h"
+#include "fieldwork/fzestaw.h"
 #include "people/fdkontr.h"
 #include "people/fdprac.h"
 #include "people/flkontr.h"
@@ -53,6 +58,8 @@ const std::vector<WindowEntry>& programWindows()
         window<dprac>(u"dprac"_s),
         window<lmatsiew>(u"lmatsiew"_s, {u"aMatsiew"_s}),
         window<dmatsiew>(u"dmatsiew"_s),
+        window<lmasz>(u"lmasz"_s),
+        window<llmasz>(u"llmasz"_s, {u"Maszyny"_s}),
         window<typr>(u"typr"_s),
         window<lkont>(u"lkont"_s, {u"Kontenery"_s}),
         window<kont>(u"kont"_s),
@@ -65,6 +72,9 @@ const std::vector<WindowEntry>& programWindows()
         window<ltypr>(u"ltypr"_s, {u"ltypr"_s}),
         window<wydr>(u"wydr"_s),
         window<plan>(u"plan"_s),
+        window<zestaw>(u"zestaw"_s, {u"Zestawymaszyn1"_s}),
+        window<szzestaw>(u"szzestaw"_s),
+        window<nzestaw>(u"nzestaw"_s),
         window<test>(u"test"_s),
     };
     return all;
