@@ -10,6 +10,7 @@
 #include "fieldwork/fzestaw.h"
 #include "people/flkontr.h"
 #include "people/flprac.h"
+#include "warehouse/flchem.h"
 #include "warehouse/flkont.h"
 #include "warehouse/flmatsiew.h"
 #include "common/guard.h"
@@ -261,6 +262,11 @@ void Tgl::Zestawymaszyn1Click()
     zestaw->showModal();
 }
 
+void Tgl::lNawozyExecute()
+{
+    lchem->showModal();
+}
+
 // Commands of windows still to come: their entries stay disabled until they land.
 void Tgl::Dodajpracpolow1Click() {}
 void Tgl::Pracepolowe1Click() {}
@@ -268,7 +274,6 @@ void Tgl::Rejeret1Click() {}
 void Tgl::Rejestrkz1Click() {}
 void Tgl::Rejestrowiec1Click() {}
 void Tgl::Rejestrwi1Click() {}
-void Tgl::lNawozyExecute() {}
 void Tgl::ldokExecute() {}
 void Tgl::fakturaExecute() {}
 void Tgl::faktrrExecute() {}

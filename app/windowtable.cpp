@@ -18,8 +18,11 @@
 #include "people/flkontr.h"
 #include "people/flprac.h"
 #include "reports/fwydr.h"
+#include "warehouse/fdchem.h"
+#include "warehouse/fdchskl.h"
 #include "warehouse/fdmatsiew.h"
 #include "warehouse/fkont.h"
+#include "warehouse/flchem.h"
 #include "warehouse/flkont.h"
 #include "warehouse/flmatsiew.h"
 #include <type_traits>
@@ -65,6 +68,9 @@ const std::vector<WindowEntry>& programWindows()
         window<kont>(u"kont"_s),
         window<lkontr>(u"lkontr"_s, {u"lkontrahent"_s}),
         window<dkontr>(u"dkontr"_s),
+        window<lchem>(u"lchem"_s, {u"lNawozy"_s}),
+        window<dchem>(u"dchem"_s),
+        window<dchskl>(u"dchskl"_s),
         window<lagrof>(u"lagrof"_s, {u"lagrofagi"_s}),
         window<lrosl>(u"lrosl"_s, {u"lrosl"_s}), // loads the plant tree; a failure is shown, start-up goes on
         window<ldzial>(u"ldzial"_s, {u"ldzialek"_s}),
