@@ -9,13 +9,16 @@
 #include "farm/flagrof.h"
 #include "farm/fldzial.h"
 #include "farm/fllrosl.h"
+#include "fieldwork/fllmasz.h"
 #include "fieldwork/fltypr.h"
 #include "map/mappanel.h"
 #include "livestock/frasy.h"
 #include "livestock/frbyd.h"
 #include "livestock/species.h"
+#include "fieldwork/fzestaw.h"
 #include "people/flkontr.h"
 #include "people/flprac.h"
+#include "warehouse/flchem.h"
 #include "warehouse/flkont.h"
 #include "warehouse/flmatsiew.h"
 #include "common/guard.h"
@@ -339,9 +342,22 @@ void Tgl::Gatunkiwi1Click()
     rasy->showSpecies(allSpecies()[3]);
 }
 
+void Tgl::MaszynyExecute()
+{
+    llmasz->showModal();
+}
+
+void Tgl::Zestawymaszyn1Click()
+{
+    // The set list shows the machines of the set in view itself.
+    zestaw->showModal();
+}
+
+void Tgl::lNawozyExecute()
+{
+    lchem->showModal();
+}
+
 // Commands of windows still to come: their entries stay disabled until they land.
 void Tgl::Dodajpracpolow1Click() {}
 void Tgl::Pracepolowe1Click() {}
-void Tgl::lNawozyExecute() {}
-void Tgl::MaszynyExecute() {}
-void Tgl::Zestawymaszyn1Click() {}
