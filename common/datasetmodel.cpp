@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLocale>
 #include <QScrollBar>
 
 using namespace Qt::Literals::StringLiterals;
@@ -71,9 +72,23 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const
     const int f = m_fieldIdx[size_t(index.column() - 1)];
     if (f < 0)
         return {};
-    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+    const GridColumn& col = m_shown[size_t(index.column() - 1)];
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
+        if (col.decimals >= 0) {
+            const QVariant v = m_ds->valueAt(index.row(), f);
+            bool isNumber = false;
+            const double d = v.toDouble(&isNumber);
+            if (!v.isNull() && isNumber && v.metaType().id() != QMetaType::QString) {
+                QLocale loc;
+                loc.setNumberOptions(QLocale::OmitGroupSeparator);
+                return loc.toString(d, 'f', col.decimals);
+            }
+        }
         return m_ds->displayTextAt(index.row(), f);
+    }
     if (role == Qt::TextAlignmentRole) {
+        if (col.align)
+            return int(col.align);
         const ColType t = m_ds->fieldType(f);
         if (t == ColType::Integer || t == ColType::Real)
             return int(Qt::AlignRight | Qt::AlignVCenter);
@@ -89,7 +104,7 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation o, int role) cons
     if (role == Qt::DisplayRole)
         return section == 0 ? QString() : m_shown[size_t(section - 1)].header;
     if (role == Qt::TextAlignmentRole)
-        return int(Qt::AlignCenter);
+        return int(section == 0 ? Qt::AlignCenter : m_shown[size_t(section - 1)].headerAlign);
     if (role == Qt::FontRole) {
         QFont f;
         f.setBold(true);
@@ -139,6 +154,9 @@ DbGrid::DbGrid(QWidget* parent) : QTableView(parent)
 
 void DbGrid::setDataset(Dataset* ds, std::vector<GridColumn> columns)
 {
+    // A grid moved to another dataset no longer follows the one it showed.
+    if (m_model && m_model->dataset())
+        disconnect(m_model->dataset(), nullptr, this, nullptr);
     delete m_model;
     for (const auto& c : m_holds)
         disconnect(c);

@@ -12,6 +12,10 @@ struct GridColumn {
     QString field;
     QString header;
     int width = 64;
+    // Cells are aligned by their kind of value (numbers right) unless a window sets it.
+    Qt::Alignment align = {};
+    Qt::Alignment headerAlign = Qt::AlignCenter;
+    int decimals = -1; // numbers shown with this many decimals (money: 2); -1: as the data layer shows them
 };
 
 // A read-only table model over a shared dataset. Column 0 is the narrow fixed column
