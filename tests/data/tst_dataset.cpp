@@ -582,6 +582,40 @@ private slots:
         QVERIFY(current.count() >= 2);
     }
 
+    // written() tells that a write reached the file; the buyer selection of the documents
+    // reads its rows again when the contractors are written, keeping its filter.
+    void writesAreAnnouncedAndFollowed()
+    {
+        QSignalSpy contractors(fdb->qkontr, &Dataset::written);
+        Dataset* k = fdb->qkontr;
+        Dataset* buyer = fdb->qkontrdok;
+        k->Append();
+        k->setValue(u"Nazwa"_s, u"Agro-Hurt"_s);
+        k->Post();
+        QCOMPARE(contractors.count(), 0); // pending, not written
+        k->ApplyUpdates();
+        QCOMPARE(contractors.count(), 1);
+        buyer->restrictTo(u"id"_s, k->value(u"id"_s));
+        const QString filter = buyer->filter();
+        QCOMPARE(buyer->value(u"Nazwa"_s).toString(), u"Agro-Hurt"_s);
+        k->Edit();
+        k->setValue(u"Nazwa"_s, u"Agro-Hurt Sp. j."_s);
+        k->ApplyUpdates();
+        QCOMPARE(buyer->value(u"Nazwa"_s).toString(), u"Agro-Hurt Sp. j."_s);
+        QCOMPARE(buyer->filter(), filter);
+        k->Delete();
+        k->ApplyUpdates();
+        QCOMPARE(contractors.count(), 3);
+        QCOMPARE(buyer->RecordCount(), 0);
+        QVERIFY(buyer->filtered());
+
+        QSignalSpy sets(fdb->qzestaw, &Dataset::written);
+        fdb->qzestaw->Append();
+        fdb->qzestaw->Post();
+        fdb->qzestaw->Delete();
+        QCOMPARE(sets.count(), 2);
+    }
+
     // The data layer shows no cursor of its own: only a user action, through the guard, does.
     void waitCursorOnlyWithinUserActions()
     {
