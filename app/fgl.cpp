@@ -1,4 +1,5 @@
 #include "app/fgl.h"
+#include "app/fplan.h"
 #include "app/plannermonthview.h"
 #include "app/windowtable.h"
 #include "documents/fedok.h"
@@ -8,10 +9,16 @@
 #include "farm/flagrof.h"
 #include "farm/fldzial.h"
 #include "farm/fllrosl.h"
+#include "fieldwork/fllmasz.h"
 #include "fieldwork/fltypr.h"
 #include "map/mappanel.h"
+#include "livestock/frasy.h"
+#include "livestock/frbyd.h"
+#include "livestock/species.h"
+#include "fieldwork/fzestaw.h"
 #include "people/flkontr.h"
 #include "people/flprac.h"
+#include "warehouse/flchem.h"
 #include "warehouse/flkont.h"
 #include "warehouse/flmatsiew.h"
 #include "common/guard.h"
@@ -114,6 +121,7 @@ Tgl::Tgl(QWidget* parent) : QMainWindow(parent)
     auto* planner = new gz::PlannerMonthView;
     planner->setObjectName(u"DBPlannerMonthView1"_s);
     planner->setDataset(fdb->tplan); // follows the dataset: filled once it opens
+    connect(planner, &gz::PlannerMonthView::newTaskRequested, this, [](QDate a, QDate b) { if (plan) plan->showFor(a, b); });
     setPlanner(planner);
     buildMenu();
     FormCreate();
@@ -292,17 +300,64 @@ void Tgl::Numeracjadokumentw1Click()
     nrdok->showModal();
 }
 
+// The four registers: cattle, goats, sheep, pigs.
+void Tgl::Rejeret1Click()
+{
+    rbyd->showRegister(allSpecies()[0]);
+}
+
+void Tgl::Rejestrkz1Click()
+{
+    rbyd->showRegister(allSpecies()[1]);
+}
+
+void Tgl::Rejestrowiec1Click()
+{
+    rbyd->showRegister(allSpecies()[2]);
+}
+
+void Tgl::Rejestrwi1Click()
+{
+    rbyd->showRegister(allSpecies()[3]);
+}
+
+// The breeds of the four species, in the same order.
+void Tgl::Gatunkibyda1Click()
+{
+    rasy->showSpecies(allSpecies()[0]);
+}
+
+void Tgl::Gatunkikz1Click()
+{
+    rasy->showSpecies(allSpecies()[1]);
+}
+
+void Tgl::Gatunkiowiec1Click()
+{
+    rasy->showSpecies(allSpecies()[2]);
+}
+
+void Tgl::Gatunkiwi1Click()
+{
+    rasy->showSpecies(allSpecies()[3]);
+}
+
+void Tgl::MaszynyExecute()
+{
+    llmasz->showModal();
+}
+
+void Tgl::Zestawymaszyn1Click()
+{
+    // The set list shows the machines of the set in view itself.
+    zestaw->showModal();
+}
+
+void Tgl::lNawozyExecute()
+{
+    lchem->showModal();
+}
+
 // Commands of windows still to come: their entries stay disabled until they land.
 void Tgl::Dodajpracpolow1Click() {}
 void Tgl::Pracepolowe1Click() {}
-void Tgl::Rejeret1Click() {}
-void Tgl::Rejestrkz1Click() {}
-void Tgl::Rejestrowiec1Click() {}
-void Tgl::Rejestrwi1Click() {}
-void Tgl::lNawozyExecute() {}
-void Tgl::MaszynyExecute() {}
-void Tgl::Gatunkibyda1Click() {}
-void Tgl::Gatunkikz1Click() {}
-void Tgl::Gatunkiowiec1Click() {}
-void Tgl::Gatunkiwi1Click() {}
-void Tgl::Zestawymaszyn1Click() {}
