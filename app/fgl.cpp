@@ -8,6 +8,7 @@
 #include "fieldwork/fllmasz.h"
 #include "fieldwork/fltypr.h"
 #include "fieldwork/fzestaw.h"
+#include "map/mappanel.h"
 #include "people/flkontr.h"
 #include "people/flprac.h"
 #include "warehouse/flchem.h"
@@ -88,6 +89,7 @@ Tgl::Tgl(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(u"gl"_s);
     setWindowTitle(u"Gravello ZQ"_s);
+    nowa = 0;
     m_central = new QWidget(this);
     auto* v = new QVBoxLayout(m_central);
     v->setContentsMargins(0, 0, 0, 0);
@@ -106,6 +108,8 @@ Tgl::Tgl(QWidget* parent) : QMainWindow(parent)
     m_planBar->hide();
     v->addStretch(1);
     v->addWidget(m_planBar);
+    m_map = new gz::MapPanel(m_central); // hides itself
+    v->addWidget(m_map);
     setCentralWidget(m_central);
     auto* planner = new gz::PlannerMonthView;
     planner->setObjectName(u"DBPlannerMonthView1"_s);
@@ -164,6 +168,7 @@ void Tgl::FormCreate()
 {
     try {
         fdb->openAll(gz::appFolder());
+        m_map->setInitialState(); // last: the map panel's buttons
     } catch (const gz::DbError& e) {
         // One message; the datasets after the failure stay closed, the program goes on.
         gz::showError(nullptr, e.text());
@@ -187,7 +192,7 @@ bool Tgl::launch(QWidget* parent, const QString& relativePath, bool openDocument
     const bool ok = openDocument ? QDesktopServices::openUrl(QUrl::fromLocalFile(path))
                                  : QProcess::startDetached(path, {}, QFileInfo(path).absolutePath());
     if (!ok)
-        QMessageBox::information(parent, u"Gravello ZQ"_s, u"Nie można uruchomić: "_s + path);
+        QMessageBox::information(parent, u"Gravello ZQ"_s, (openDocument ? u"Nie można otworzyć: "_s : u"Nie można uruchomić: "_s) + path);
     return ok;
 }
 

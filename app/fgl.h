@@ -1,4 +1,5 @@
 #pragma once
+#include "common/shell.h"
 #include <QMainWindow>
 #include <QString>
 
@@ -6,6 +7,9 @@ class QAction;
 class QMenu;
 class QWidget;
 class QPushButton;
+namespace gz {
+class MapPanel;
+}
 
 // The main window: the menu from which every window is reached, and the month planner.
 class Tgl : public QMainWindow
@@ -14,7 +18,8 @@ class Tgl : public QMainWindow
 public:
     explicit Tgl(QWidget* parent = nullptr);
 
-    int nowa = 0; // 1 while the document editor works on a new document
+    // 1 while the document editor works on a new document; shared with the document windows.
+    int& nowa = gz::mainWindowState().nowa;
 
     // Start-up of the data store; the first failure is shown and the rest skipped.
     void FormCreate();
@@ -23,6 +28,8 @@ public:
     QAction* action(const QString& objectName) const;
     QWidget* planner() const { return m_planner; }
     void setPlanner(QWidget* planner);
+    // The map panel: hidden, and no command shows it.
+    gz::MapPanel* mapPanel() const { return m_map; }
     // Starts a program or opens a document from the program's folder; tells the
     // farmer which file is missing instead of failing silently.
     static bool launch(QWidget* parent, const QString& relativePath, bool openDocument);
@@ -69,6 +76,7 @@ private:
     QWidget* m_central;
     QWidget* m_planner = nullptr;
     QWidget* m_planBar;
+    gz::MapPanel* m_map;
 };
 
 extern Tgl* gl;

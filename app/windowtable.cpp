@@ -13,6 +13,9 @@
 #include "fieldwork/fszzestaw.h"
 #include "fieldwork/ftypr.h"
 #include "fieldwork/fzestaw.h"
+#include "map/fdmap.h"
+#include "map/fjs.h"
+#include "map/fmapa.h"
 #include "people/fdkontr.h"
 #include "people/fdprac.h"
 #include "people/flkontr.h"
@@ -73,17 +76,27 @@ const std::vector<WindowEntry>& programWindows()
         window<dchskl>(u"dchskl"_s),
         window<lagrof>(u"lagrof"_s, {u"lagrofagi"_s}),
         window<lrosl>(u"lrosl"_s, {u"lrosl"_s}), // loads the plant tree; a failure is shown, start-up goes on
+        window<dmap>(u"dmap"_s),
         window<ldzial>(u"ldzial"_s, {u"ldzialek"_s}),
         window<dzial>(u"dzial"_s),
         window<ltypr>(u"ltypr"_s, {u"ltypr"_s}),
+        window<mapa>(u"mapa"_s),
         window<wydr>(u"wydr"_s),
         window<plan>(u"plan"_s),
         window<zestaw>(u"zestaw"_s, {u"Zestawymaszyn1"_s}),
         window<szzestaw>(u"szzestaw"_s),
         window<nzestaw>(u"nzestaw"_s),
+        window<js>(u"js"_s),
         window<test>(u"test"_s),
     };
     return all;
+}
+
+QWidget* WindowEntry::make(QWidget* parent) const
+{
+    QWidget* w = create(parent);
+    w->setObjectName(name);
+    return w;
 }
 
 const WindowEntry* findWindow(const QString& name)

@@ -23,7 +23,9 @@ public:
         setDataset(ds);
         setWindowTitle(u"Dane"_s);
         auto* p = page();
-        field(p, u"Nazwa"_s, u"Nazwa"_s, ds->fieldNames().contains(u"Nazwa"_s) ? u"Nazwa"_s : u"Maszyna"_s, new DbEdit);
+        const QString column = ds->hasField(u"Nazwa"_s) ? u"Nazwa"_s
+                             : ds->hasField(u"nazwisko"_s) ? u"nazwisko"_s : u"Maszyna"_s;
+        field(p, u"Nazwa"_s, u"Nazwa"_s, column, new DbEdit);
     }
 };
 
@@ -52,6 +54,50 @@ public:
         if (!defaultName.isEmpty())
             dataset()->setValue(u"Nazwa"_s, defaultName);
     }
+};
+
+// A master's editor with a page listing its sub-rows: the link rows of one owner.
+class Master : public EditorWindow
+{
+public:
+    qlonglong owner = 0;
+    Editor linkEditor;
+    ListPanel* links;
+    explicit Master(Dataset* master, Dataset* detail) : linkEditor(detail)
+    {
+        setDataset(master);
+        field(page(u"Dane"_s), u"Nazwa"_s, u"Nazwa"_s, u"Nazwa"_s, new DbEdit);
+        links = new ListPanel(blankPage(u"Osoby"_s));
+        ListPanel::Setup s;
+        s.dataset = detail;
+        s.columns = {{u"nazwisko"_s, u"Nazwisko"_s, 120}};
+        s.addText = u"Dodaj "_s;
+        s.deleteText = u"Usuń  "_s;
+        s.addName = u"AdvGlowButton8"_s;
+        s.deleteName = u"AdvGlowButton9"_s;
+        s.editor = [this] { return &linkEditor; };
+        s.defaults = [this, detail] { detail->setValue(u"id"_s, owner); };
+        links->setup(s);
+    }
+};
+
+// Windows whose named handlers differ from the pattern's; the buttons must run them.
+class CountingList : public ListWindow
+{
+public:
+    QStringList ran;
+    explicit CountingList(Dataset* ds)
+    {
+        Setup s;
+        s.caption = u"Lista"_s;
+        s.dataset = ds;
+        s.addText = u"Dodaj"_s;
+        s.printText = u"Drukuj"_s;
+        setup(s);
+    }
+    void AdvGlowButton3Click() override { ran << u"3"_s; }
+    void AdvGlowButton6Click() override { ran << u"6"_s; }
+    void AdvGlowButton1Click() override { ran << u"1"_s; }
 };
 
 int rows(const QString& db, const QString& table)
@@ -126,18 +172,18 @@ private slots:
     void addTypeOkStoresAndAnulujLeavesTheListAsItWas()
     {
         throughEditor(u"Dodaj"_s, [](QWidget* e) {
-            type(e, u"Nazwa"_s, u"Zbiornik"_s);
+            typeInto(e, u"Nazwa"_s, u"Zbiornik"_s);
             click(e, u"Ok"_s);
         });
         QCOMPARE(sqlValue(env->agro(), u"select count(*) from kontener where Nazwa = 'Zbiornik'"_s).toInt(), 1);
         throughEditor(u"Dodaj"_s, [](QWidget* e) {
-            type(e, u"Nazwa"_s, u"Nie ma"_s);
+            typeInto(e, u"Nazwa"_s, u"Nie ma"_s);
             click(e, u"Anuluj"_s);
         });
         QCOMPARE(fdb->qkont->RecordCount(), 3);
         QCOMPARE(rows(env->agro(), u"kontener"_s), 3);
         throughEditor(u"Edytuj"_s, [](QWidget* e) {
-            type(e, u"Nazwa"_s, u"Zmiana"_s);
+            typeInto(e, u"Nazwa"_s, u"Zmiana"_s);
             click(e, u"Anuluj"_s);
         });
         QCOMPARE(sqlValue(env->agro(), u"select count(*) from kontener where Nazwa = 'Zmiana'"_s).toInt(), 0);
@@ -148,7 +194,7 @@ private slots:
         list->grid()->selectRow(1);
         throughEditor(u"Edytuj"_s, [](QWidget* e) {
             QCOMPARE(e->findChild<QLineEdit*>(u"Nazwa"_s)->text(), u"Silos"_s);
-            type(e, u"Nazwa"_s, u"Silos zbożowy"_s);
+            typeInto(e, u"Nazwa"_s, u"Silos zbożowy"_s);
             click(e, u"Ok"_s);
         });
         QCOMPARE(sqlValue(env->agro(), u"select Symbol from kontener where Nazwa = 'Silos zbożowy'"_s).toString(), u"S"_s);
@@ -161,7 +207,7 @@ private slots:
         list->show(); // modal, as the program shows it
         QVERIFY(QTest::qWaitForWindowExposed(list.get()));
         onModal([](QWidget* e) {
-            type(e, u"Nazwa"_s, u"Silos 2"_s);
+            typeInto(e, u"Nazwa"_s, u"Silos 2"_s);
             QTest::keyClick(e->findChild<QLineEdit*>(u"Nazwa"_s), Qt::Key_Return);
         });
         list->grid()->setFocus();
@@ -191,7 +237,7 @@ private slots:
         fdb->qkont->Open();
         throughEditor(u"Edytuj"_s, [](QWidget* e) {
             QVERIFY(e->findChild<QLineEdit*>(u"Nazwa"_s)->text().isEmpty());
-            type(e, u"Nazwa"_s, u"Pryzma"_s);
+            typeInto(e, u"Nazwa"_s, u"Pryzma"_s);
             click(e, u"Ok"_s);
         });
         QCOMPARE(sqlValue(env->agro(), u"select Nazwa from kontener"_s).toString(), u"Pryzma"_s);
@@ -217,7 +263,7 @@ private slots:
         QStringList shown;
         bool stillOpen = false;
         onModal([&](QWidget* e) {
-            type(e, u"Nazwa"_s, u"Siew"_s);
+            typeInto(e, u"Nazwa"_s, u"Siew"_s);
             shown = messagesWhile([&] { click(e, u"Ok"_s); });
             stillOpen = e->isVisible();
             click(e, u"Anuluj"_s);
@@ -232,7 +278,7 @@ private slots:
     {
         List other(fdb->qkont, u"kontener"_s);
         throughEditor(u"Dodaj"_s, [](QWidget* e) {
-            type(e, u"Nazwa"_s, u"Kosz"_s);
+            typeInto(e, u"Nazwa"_s, u"Kosz"_s);
             click(e, u"Ok"_s);
         });
         QCOMPARE(other.grid()->model()->rowCount(), 3);
@@ -263,6 +309,66 @@ private slots:
             names << picker.grid()->model()->index(r, 1).data().toString();
         QCOMPARE(names, found);
         QCOMPARE(fdb->qkont->recNo(), 0);
+    }
+
+    void buttonsRunTheNamedHandlers()
+    {
+        CountingList w(fdb->qkont);
+        for (const QString& b : {u"Dodaj"_s, u"Drukuj"_s, u"Ok"_s})
+            click(&w, b);
+        QCOMPARE(w.ran, (QStringList {u"3"_s, u"6"_s, u"1"_s}));
+        QCOMPARE(rows(env->agro(), u"kontener"_s), 2); // nothing of the pattern's steps ran
+        QCOMPARE(fdb->qkont->state(), Dataset::dsBrowse);
+    }
+
+    // A page of sub-rows inside an editor: restricted to its owner, added and deleted
+    // through the page's own buttons, written at once (an immediate dataset).
+    void embeddedListShowsAndChangesOneOwnersRows()
+    {
+        for (const QVariantList& r : {QVariantList {7, u"Nowak"_s}, QVariantList {8, u"Kowal"_s}, QVariantList {7, u"Wójcik"_s}})
+            sqlExec(env->agro(), u"insert into ppracownicy (id, nazwisko) values (?, ?)"_s, r);
+        Dataset* links = fdb->qpprac;
+        links->Close();
+        links->Open();
+        Master m(fdb->qkont, links);
+        m.owner = 7;
+        links->restrictTo(u"id"_s, 7);
+        auto listed = [&] {
+            QStringList out;
+            for (int r = 0; r < m.links->grid()->model()->rowCount(); ++r)
+                out << m.links->grid()->model()->index(r, 1).data().toString();
+            return out;
+        };
+        QCOMPARE(listed(), (QStringList {u"Nowak"_s, u"Wójcik"_s}));
+
+        onModal([](QWidget* e) {
+            typeInto(e, u"Nazwa"_s, u"Zięba"_s);
+            click(e, u"Ok"_s);
+        });
+        click(m.links, u"AdvGlowButton8"_s);
+        QCOMPARE(listed().size(), 3);
+        QCOMPARE(sqlValue(env->agro(), u"select id from ppracownicy where nazwisko = 'Zięba'"_s).toInt(), 7);
+
+        clickRow(m.links->grid(), int(listed().indexOf(u"Nowak"_s)));
+        click(m.links, u"AdvGlowButton9"_s);
+        QCOMPARE(sql(env->agro(), u"select nazwisko from ppracownicy where id = 7 order by rowid"_s),
+                 (QList<QVariantList> {{u"Wójcik"_s}, {u"Zięba"_s}}));
+        QCOMPARE(rows(env->agro(), u"ppracownicy where id = 8"_s), 1);
+
+        // Another owner: only its rows, the first current.
+        links->restrictTo(u"id"_s, 8);
+        QCOMPARE(listed(), (QStringList {u"Kowal"_s}));
+    }
+
+    void erasedTextIsStoredAsNull()
+    {
+        onModal([](QWidget* e) {
+            typeInto(e, u"Nazwa"_s, QString());
+            click(e, u"Ok"_s);
+        });
+        click(list.get(), u"Edytuj"_s);
+        QCOMPARE(sql(env->agro(), u"select count(*) from kontener where Nazwa is null"_s).value(0).value(0).toInt(), 1);
+        QCOMPARE(rows(env->agro(), u"kontener where Nazwa = ''"_s), 0);
     }
 
     void boundFieldsFollowTheCurrentRow()

@@ -145,15 +145,15 @@ private slots:
     void typedValuesAreStored()
     {
         onModal([&](QWidget* w) {
-            type(w, u"nazwa"_s, u"Gospodarstwo Rolne Łąki"_s);
-            type(w, u"nip"_s, u"123-456-32-18"_s);
-            type(w, u"ulica"_s, u"Zielona 5, Żółkiewka"_s);
+            typeInto(w, u"Nazwa gospodarstwa"_s, u"Gospodarstwo Rolne Łąki"_s);
+            typeInto(w, u"NIP"_s, u"123-456-32-18"_s);
+            typeInto(w, u"Ulica, miejscowość, nr domu"_s, u"Zielona 5, Żółkiewka"_s);
             QTest::mouseClick(w->findChild<QCheckBox*>(u"przedsiebiorstwo"_s), Qt::LeftButton);
             // The height is chosen from the list, the relief typed in (not one of its list).
             auto* wys = w->findChild<QComboBox*>(u"wysokosc"_s);
             wys->setFocus();
             QTest::keyClick(wys, Qt::Key_Down);
-            type(w, u"rzezba"_s, u"Pagórkowata"_s);
+            typeInto(w, u"Rzeźba terenu"_s, u"Pagórkowata"_s);
             click(w, u"Ok"_s);
         });
         gosp->editFarm();
@@ -175,8 +175,8 @@ private slots:
             storeFarm(u"Stara nazwa"_s, u"300-600m"_s, u"Falista"_s);
         const auto before = farmRows();
         onModal([&](QWidget* w) {
-            type(w, u"nazwa"_s, u"Nowa nazwa"_s);
-            type(w, u"rzezba"_s, u"Górzysta"_s);
+            typeInto(w, u"Nazwa gospodarstwa"_s, u"Nowa nazwa"_s);
+            typeInto(w, u"Rzeźba terenu"_s, u"Górzysta"_s);
             click(w, u"Anuluj"_s);
         });
         gosp->editFarm();
@@ -240,7 +240,7 @@ private slots:
         fdb->qgosp->Close();
         fdb->qgosp->Open();
         onModal([](QWidget* w) {
-            type(w, u"nazwa"_s, u"Zmienione"_s);
+            typeInto(w, u"Nazwa gospodarstwa"_s, u"Zmienione"_s);
             click(w, u"Ok"_s);
         });
         gosp->editFarm();

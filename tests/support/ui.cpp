@@ -108,6 +108,8 @@ static void typeText(QWidget* f, const QString& text)
         inner->selectAll();
         f = inner;
     }
+    if (text.isEmpty()) // nothing to type: the farmer erases what was there
+        QTest::keyClick(f, Qt::Key_Backspace);
     // keyClicks only knows ASCII; Polish letters go in as key events carrying their text.
     for (const QChar ch : text) {
         QTest::sendKeyEvent(QTest::Press, f, Qt::Key_unknown, QString(ch), Qt::NoModifier);

@@ -23,7 +23,7 @@ QAbstractButton* button(QWidget* w, const QString& nameOrCaption);
 // Clicks it with the mouse, as a user would.
 void click(QWidget* w, const QString& nameOrCaption);
 // Focuses the child widget named `objectName` and types `text` into it (after
-// selecting what was there, so the text replaces it).
+// selecting what was there, so the text replaces it; an empty text erases it).
 void type(QWidget* w, const QString& objectName, const QString& text);
 
 // The field a label announces (its buddy), found by the label's exact text, or nullptr.

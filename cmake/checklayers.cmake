@@ -1,0 +1,46 @@
+# Fails when a source includes a header of a higher layer. Layers, lowest first:
+#   0 data/   1 common/ (the list-and-editor pattern)   2 reports/
+#   3 the windows: farm/ documents/ fieldwork/ warehouse/ livestock/ people/ map/, and
+#     the planner, its task window and the test window in app/
+#   4 app/: program start, the main window and its menu, the window table
+# A file may include its own layer and those below. Run: cmake -DSOURCE_DIR=... -P this.
+cmake_minimum_required(VERSION 3.22)
+set(windows farm documents fieldwork warehouse livestock people map)
+
+function(layer_of path out)
+  string(REGEX MATCH "^[^/]+" top "${path}")
+  if(top STREQUAL "data")
+    set(l 0)
+  elseif(top STREQUAL "common")
+    set(l 1)
+  elseif(top STREQUAL "reports")
+    set(l 2)
+  elseif(top IN_LIST windows OR path MATCHES "^app/(fplan|planner|ftest)")
+    set(l 3)
+  elseif(top STREQUAL "app")
+    set(l 4)
+  else()
+    set(l -1)
+  endif()
+  set(${out} ${l} PARENT_SCOPE)
+endfunction()
+
+set(bad "")
+foreach(dir data common reports app ${windows})
+  file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${dir}/*.h ${SOURCE_DIR}/${dir}/*.cpp)
+  foreach(f ${files})
+    layer_of(${f} from)
+    file(STRINGS ${SOURCE_DIR}/${f} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line ${includes})
+      string(REGEX REPLACE "^[^\"]*\"([^\"]+)\".*" "\\1" target "${line}")
+      layer_of(${target} to)
+      if(to GREATER from)
+        list(APPEND bad "${f} includes ${target}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(bad)
+  list(JOIN bad "\n  " text)
+  message(FATAL_ERROR "Includes against the layers:\n  ${text}")
+endif()
