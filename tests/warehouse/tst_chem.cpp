@@ -312,7 +312,7 @@ private slots:
         for (const auto* item : pages->page(0).itemsOfBand(u"data"_s))
             if (item->row == 0)
                 first << item->text;
-        QCOMPARE(first, (QStringList {u"Saletra amonowa"_s, u"Nawóz"_s, u"kg"_s, u"1,8"_s, u"Anwil"_s}));
+        QCOMPARE(first, (QStringList {u"Saletra amonowa"_s, u"Nawóz"_s, u"kg"_s, u"1,80"_s, u"Anwil"_s}));
     }
 
     // The ingredient page shows the open stock's rows only; a new ingredient belongs to it
