@@ -1,5 +1,5 @@
 #include "app/plannerlayout.h"
-#include <QDateTime>
+#include "data/values.h"
 #include <QStringList>
 #include <algorithm>
 
@@ -330,15 +330,8 @@ QDate plannerStoredDate(const QVariant& v)
         return v.toDateTime().date();
     case QMetaType::QDate:
         return v.toDate();
-    case QMetaType::QString: {
-        const QString s = v.toString().trimmed();
-        QDateTime dt = QDateTime::fromString(s, Qt::ISODate);
-        if (!dt.isValid())
-            dt = QDateTime::fromString(s, u"yyyy-MM-dd HH:mm:ss"_s);
-        if (dt.isValid())
-            return dt.date();
-        return QDate::fromString(s.left(10), u"yyyy-MM-dd"_s);
-    }
+    case QMetaType::QString:
+        return parseStoredDate(v.toString().trimmed());
     default:
         return {};
     }
