@@ -261,7 +261,11 @@ void Dataset::setValue(int col, const QVariant& v)
 {
     requireEditing();
     QString error;
-    m_buf[size_t(col)] = toStored(v, m_cols[size_t(col)].type, &error);
+    const QVariant stored = toStored(v, m_cols[size_t(col)].type, &error);
+    // A value the column cannot take is kept as given, so that it shows as typed, and
+    // refused when the row is stored.
+    m_buf[size_t(col)] = error.isEmpty() ? stored : v;
+    m_bad[size_t(col)] = error;
     m_changed[size_t(col)] = true;
     emit rowChanged(m_cur);
 }

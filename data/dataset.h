@@ -163,7 +163,9 @@ private:
 
     // editing
     int postInsert(); // writes the new row at once: its storage row
-    void applyPending();
+    QStringList applyPending(); // the refusals, as told to the user
+    void dropRefused(const Pending& p, QStringList& messages);
+    QString describeRow(int id) const; // names a row in a message
 
     // filter
     bool matchesFilter(int id) const;
