@@ -97,6 +97,7 @@ void Dataset::Open()
         m_rows.clear();
         m_pending.clear();
         m_indexes.clear();
+        m_filteredColumns.clear();
         m_posOf.clear();
         while (st.step())
             m_store.appendFromStatement(st.handle(), 1, sqlite3_column_int64(st.handle(), 0));
@@ -146,6 +147,7 @@ void Dataset::Close()
     m_rows.clear();
     m_vis.clear();
     m_indexes.clear();
+    m_filteredColumns.clear();
     m_posOf.clear();
     m_pending.clear();
     m_buf.clear();
