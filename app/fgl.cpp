@@ -1,13 +1,24 @@
 #include "app/fgl.h"
+#include "app/fplan.h"
 #include "app/plannermonthview.h"
 #include "app/windowtable.h"
+#include "documents/fedok.h"
+#include "documents/fldok.h"
+#include "documents/fnrdok.h"
 #include "farm/fgosp.h"
 #include "farm/flagrof.h"
 #include "farm/fldzial.h"
 #include "farm/fllrosl.h"
+#include "fieldwork/fllmasz.h"
 #include "fieldwork/fltypr.h"
+#include "map/mappanel.h"
+#include "livestock/frasy.h"
+#include "livestock/frbyd.h"
+#include "livestock/species.h"
+#include "fieldwork/fzestaw.h"
 #include "people/flkontr.h"
 #include "people/flprac.h"
+#include "warehouse/flchem.h"
 #include "warehouse/flkont.h"
 #include "warehouse/flmatsiew.h"
 #include "common/guard.h"
@@ -104,10 +115,13 @@ Tgl::Tgl(QWidget* parent) : QMainWindow(parent)
     m_planBar->hide();
     v->addStretch(1);
     v->addWidget(m_planBar);
+    m_map = new gz::MapPanel(m_central); // hides itself
+    v->addWidget(m_map);
     setCentralWidget(m_central);
     auto* planner = new gz::PlannerMonthView;
     planner->setObjectName(u"DBPlannerMonthView1"_s);
     planner->setDataset(fdb->tplan); // follows the dataset: filled once it opens
+    connect(planner, &gz::PlannerMonthView::newTaskRequested, this, [](QDate a, QDate b) { if (plan) plan->showFor(a, b); });
     setPlanner(planner);
     buildMenu();
     FormCreate();
@@ -162,6 +176,7 @@ void Tgl::FormCreate()
 {
     try {
         fdb->openAll(gz::appFolder());
+        m_map->setInitialState(); // last: the map panel's buttons
     } catch (const gz::DbError& e) {
         // One message; the datasets after the failure stay closed, the program goes on.
         gz::showError(nullptr, e.text());
@@ -185,7 +200,7 @@ bool Tgl::launch(QWidget* parent, const QString& relativePath, bool openDocument
     const bool ok = openDocument ? QDesktopServices::openUrl(QUrl::fromLocalFile(path))
                                  : QProcess::startDetached(path, {}, QFileInfo(path).absolutePath());
     if (!ok)
-        QMessageBox::information(parent, u"Gravello ZQ"_s, u"Nie można uruchomić: "_s + path);
+        QMessageBox::information(parent, u"Gravello ZQ"_s, (openDocument ? u"Nie można otworzyć: "_s : u"Nie można uruchomić: "_s) + path);
     return ok;
 }
 
@@ -249,24 +264,100 @@ void Tgl::lagrofagiExecute()
     lagrof->showModal();
 }
 
+void Tgl::ldokExecute()
+{
+    ldok->showModal();
+}
+
+// The five new-document actions: one procedure, the kind and its counter column.
+void Tgl::fakturaExecute()
+{
+    edok->newDocument(u"Faktura Vat"_s, u"1"_s);
+}
+
+void Tgl::faktrrExecute()
+{
+    edok->newDocument(u"Faktura RR"_s, u"2"_s);
+}
+
+void Tgl::proformaExecute()
+{
+    edok->newDocument(u"Faktura ProForma"_s, u"3"_s);
+}
+
+void Tgl::RachunekExecute()
+{
+    edok->newDocument(u"Rachunek"_s, u"4"_s);
+}
+
+void Tgl::zamowienieExecute()
+{
+    edok->newDocument(u"Zamówienie"_s, u"5"_s);
+}
+
+void Tgl::Numeracjadokumentw1Click()
+{
+    nrdok->showModal();
+}
+
+// The four registers: cattle, goats, sheep, pigs.
+void Tgl::Rejeret1Click()
+{
+    rbyd->showRegister(allSpecies()[0]);
+}
+
+void Tgl::Rejestrkz1Click()
+{
+    rbyd->showRegister(allSpecies()[1]);
+}
+
+void Tgl::Rejestrowiec1Click()
+{
+    rbyd->showRegister(allSpecies()[2]);
+}
+
+void Tgl::Rejestrwi1Click()
+{
+    rbyd->showRegister(allSpecies()[3]);
+}
+
+// The breeds of the four species, in the same order.
+void Tgl::Gatunkibyda1Click()
+{
+    rasy->showSpecies(allSpecies()[0]);
+}
+
+void Tgl::Gatunkikz1Click()
+{
+    rasy->showSpecies(allSpecies()[1]);
+}
+
+void Tgl::Gatunkiowiec1Click()
+{
+    rasy->showSpecies(allSpecies()[2]);
+}
+
+void Tgl::Gatunkiwi1Click()
+{
+    rasy->showSpecies(allSpecies()[3]);
+}
+
+void Tgl::MaszynyExecute()
+{
+    llmasz->showModal();
+}
+
+void Tgl::Zestawymaszyn1Click()
+{
+    // The set list shows the machines of the set in view itself.
+    zestaw->showModal();
+}
+
+void Tgl::lNawozyExecute()
+{
+    lchem->showModal();
+}
+
 // Commands of windows still to come: their entries stay disabled until they land.
 void Tgl::Dodajpracpolow1Click() {}
 void Tgl::Pracepolowe1Click() {}
-void Tgl::Rejeret1Click() {}
-void Tgl::Rejestrkz1Click() {}
-void Tgl::Rejestrowiec1Click() {}
-void Tgl::Rejestrwi1Click() {}
-void Tgl::lNawozyExecute() {}
-void Tgl::ldokExecute() {}
-void Tgl::fakturaExecute() {}
-void Tgl::faktrrExecute() {}
-void Tgl::proformaExecute() {}
-void Tgl::RachunekExecute() {}
-void Tgl::zamowienieExecute() {}
-void Tgl::MaszynyExecute() {}
-void Tgl::Gatunkibyda1Click() {}
-void Tgl::Gatunkikz1Click() {}
-void Tgl::Gatunkiowiec1Click() {}
-void Tgl::Gatunkiwi1Click() {}
-void Tgl::Zestawymaszyn1Click() {}
-void Tgl::Numeracjadokumentw1Click() {}

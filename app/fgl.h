@@ -7,6 +7,9 @@ class QAction;
 class QMenu;
 class QWidget;
 class QPushButton;
+namespace gz {
+class MapPanel;
+}
 
 // The main window: the menu from which every window is reached, and the month planner.
 class Tgl : public QMainWindow
@@ -25,6 +28,8 @@ public:
     QAction* action(const QString& objectName) const;
     QWidget* planner() const { return m_planner; }
     void setPlanner(QWidget* planner);
+    // The map panel: hidden, and no command shows it.
+    gz::MapPanel* mapPanel() const { return m_map; }
     // Starts a program or opens a document from the program's folder; tells the
     // farmer which file is missing instead of failing silently.
     static bool launch(QWidget* parent, const QString& relativePath, bool openDocument);
@@ -71,6 +76,7 @@ private:
     QWidget* m_central;
     QWidget* m_planner = nullptr;
     QWidget* m_planBar;
+    gz::MapPanel* m_map;
 };
 
 extern Tgl* gl;

@@ -1,6 +1,7 @@
 #include "app/fgl.h"
 #include "app/style.h"
 #include "app/program.h"
+#include "app/qtpolish.h"
 #include <QApplication>
 #include <QScreen>
 
@@ -9,8 +10,10 @@ using namespace Qt::Literals::StringLiterals;
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // No display name: Qt would append it to every caption, and the captions are the
+    // windows' own texts.
     QApplication::setApplicationName(u"Gravello ZQ"_s);
-    QApplication::setApplicationDisplayName(u"Gravello ZQ"_s);
+    gz::installQtPolish();
     gz::applyIcebergClassico(app);
     gz::createProgram();
     // Fill the screen even where no window manager maximizes windows.

@@ -12,7 +12,7 @@ void createProgram()
     // once, hidden, in the program's order.
     gl = new Tgl;
     for (const WindowEntry& e : programWindows())
-        e.create(gl);
+        e.make(gl);
 }
 
 void destroyProgram()

@@ -14,6 +14,8 @@ struct WindowEntry {
     void (*forget)();                    // clears its global (the window goes with its parent)
     void (*destroy)();                   // deletes it and clears its global
     QStringList commands;                // the menu commands (action names) that show it
+    // Creates the window, named after its global instance.
+    QWidget* make(QWidget* parent) const;
 };
 
 // The program's windows after the main window, in the order they are created.

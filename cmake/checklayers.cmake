@@ -1,7 +1,7 @@
 # Fails when a source includes a header of a higher layer. Layers, lowest first:
 #   0 data/   1 common/ (the list-and-editor pattern)   2 reports/
 #   3 the windows: farm/ documents/ fieldwork/ warehouse/ livestock/ people/ map/, and
-#     the planner and its task window in app/
+#     the planner, its task window and the test window in app/
 #   4 app/: program start, the main window and its menu, the window table
 # A file may include its own layer and those below. Run: cmake -DSOURCE_DIR=... -P this.
 cmake_minimum_required(VERSION 3.22)
@@ -15,7 +15,7 @@ function(layer_of path out)
     set(l 1)
   elseif(top STREQUAL "reports")
     set(l 2)
-  elseif(top IN_LIST windows OR path MATCHES "^app/(fplan|planner)")
+  elseif(top IN_LIST windows OR path MATCHES "^app/(fplan|planner|ftest)")
     set(l 3)
   elseif(top STREQUAL "app")
     set(l 4)

@@ -33,6 +33,7 @@ public:
 
     struct Options {
         QString orderBy;              // in-memory order by this column, if set
+        bool orderOnOpenOnly = false; // sorted when read; a stored row keeps its place until the next open
         bool filterCaseInsensitive = false;
         bool filterNoPartial = false; // a trailing '*' in a filter text is then an ordinary character
     };

@@ -61,7 +61,7 @@ void Dataset::afterRemoval(int pos)
 
 void Dataset::placeByOrder(int id)
 {
-    if (m_orderCol < 0)
+    if (m_orderCol < 0 || m_opt.orderOnOpenOnly)
         return;
     const int rp = rowsIndexOf(id);
     if (rp < 0)

@@ -167,14 +167,24 @@ QString PriceToStr(double price)
         throw PriceToStrError(u"Nie można zapisać słownie kwoty, która nie jest liczbą"_s);
     const bool negative = std::signbit(price) && price != 0.0;
     const double amount = std::fabs(price);
+    // Above 2^46 zł neighbouring doubles lie more than a grosz apart: the grosze of such
+    // an amount are not known, and spelling it would invent them.
+    if (amount > maxSpelledAmount)
+        throw PriceToStrError(u"Kwota %1 jest za duża, by zapisać ją słownie"_s
+                                  .arg(QLocale().toString(price, 'f', 2)));
 
-    // Shortest decimal form with at most 15 significant digits; from 10^15 up that form
-    // is exponential and there are no scale words left for it.
+    // Shortest decimal form with at most 15 significant digits: that much a double holds
+    // whatever arithmetic made it, and it reaches the grosze while the złote have at most
+    // 13 digits. Larger amounts need more digits for their grosze: they are written to
+    // the grosz.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", amount);
+    if (amount < 1e13)
+        std::snprintf(buf, sizeof buf, "%.15g", amount);
+    else
+        std::snprintf(buf, sizeof buf, "%.2f", amount);
     QString digits = QString::fromLatin1(buf);
-    if (digits.contains(u'e') && amount < 1) {
-        // Below 10^-4 the short form turns exponential too; such a sum is written out in
+    if (digits.contains(u'e')) {
+        // Below 10^-4 the short form turns exponential; such a sum is written out in
         // full (it has no grosze).
         std::snprintf(buf, sizeof buf, "%.20f", amount);
         digits = QString::fromLatin1(buf);
@@ -183,9 +193,6 @@ QString PriceToStr(double price)
         if (digits.endsWith(u'.'))
             digits.chop(1);
     }
-    if (digits.contains(u'e') || digits.contains(u'E'))
-        throw PriceToStrError(u"Kwota %1 jest za duża, by zapisać ją słownie"_s
-                                  .arg(QLocale().toString(price, 'f', 2)));
     const QString separator = QLocale().decimalPoint();
     digits.replace(u'.', separator);
 

@@ -1,12 +1,18 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <exception>
 
 // An amount in złoty spelled in Polish words, as printed after "Słownie:" on documents,
 // for example 12,50 -> "dwanaście zł pięćdziesiąt gr".
-// A negative amount is spelled with a leading "minus". Amounts from 10^15 zł up, and
-// values that are not numbers, cannot be spelled: the call throws PriceToStrError.
+// A negative amount is spelled with a leading "minus". Amounts above maxSpelledAmount
+// (where a double no longer holds every grosz) and values that are not numbers cannot be
+// spelled: the call throws PriceToStrError.
 QString PriceToStr(double price);
+
+// 2^46 zł = 70 368 744 177 664 zł: up to here neighbouring doubles are less than a grosz
+// apart, so every amount to the grosz is held exactly enough to be spelled.
+inline constexpr double maxSpelledAmount = 70368744177664.0;
 
 // Raised by PriceToStr for an amount it has no words for; the text says why, in Polish.
 class PriceToStrError : public std::exception

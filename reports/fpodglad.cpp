@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPaintEvent>
@@ -40,6 +42,8 @@ PageView::PageView(QWidget* parent)
 void PageView::setModel(const PageModel* model)
 {
     m_model = model;
+    m_hlPage = -1;
+    m_hl.clear();
     m_current = 0;
     applyFit();
     updateScrollBars();
@@ -68,6 +72,33 @@ void PageView::modelGrew()
     m_scrolling = true;
     updateScrollBars();
     m_scrolling = false;
+    viewport()->update();
+}
+
+void PageView::setHighlight(int page, const std::vector<QRectF>& boxesMm)
+{
+    m_hl = boxesMm;
+    m_hlPage = m_hl.empty() ? -1 : page;
+    if (m_model && m_hlPage >= 0) {
+        // The page becomes the current one; the find is brought to a third of the way down
+        // the view, and across when the page is wider than the view.
+        QRectF all;
+        for (const QRectF& r : m_hl)
+            all = all.united(r);
+        const double k = pxPerMm();
+        const double pageLeft = std::max<double>(gap, (viewport()->width() - pagePx().width()) / 2);
+        m_scrolling = true;
+        verticalScrollBar()->setValue(int(pageTop(m_hlPage) + all.top() * k - viewport()->height() / 3.0));
+        const double x = pageLeft + all.left() * k;
+        QScrollBar* h = horizontalScrollBar();
+        if (x < h->value() || x + all.width() * k > h->value() + viewport()->width())
+            h->setValue(int(x - viewport()->width() / 4.0));
+        m_scrolling = false;
+        if (m_current != m_hlPage) {
+            m_current = m_hlPage;
+            emit currentPageChanged(m_current);
+        }
+    }
     viewport()->update();
 }
 
@@ -173,6 +204,12 @@ void PageView::paintEvent(QPaintEvent* e)
         p.translate(pageRect.topLeft());
         p.setClipRect(QRectF(QPointF(0, 0), size));
         paintPage(p, m_model->page(i), pxPerMm());
+        if (i == m_hlPage) {
+            const double k = pxPerMm();
+            for (const QRectF& r : m_hl)
+                p.fillRect(QRectF(r.left() * k, r.top() * k, r.width() * k, r.height() * k),
+                           QColor(255, 196, 0, 110));
+        }
         p.restore();
         emit pagePainted(i);
     }
@@ -279,6 +316,18 @@ Tpodglad::Tpodglad(QWidget* parent)
     top->addWidget(m_pages);
     m_next = makeButton(this, u"btnNext"_s, u">"_s, top);
     m_last = makeButton(this, u"btnLast"_s, u">|"_s, top);
+    top->addSpacing(16);
+    auto* findLabel = new QLabel(u"Znajdź"_s, this);
+    m_find = new QLineEdit(this);
+    m_find->setObjectName(u"edFind"_s);
+    m_find->setPlaceholderText(u"tekst w wydruku"_s);
+    m_find->setClearButtonEnabled(true);
+    m_find->setMinimumWidth(120);
+    findLabel->setBuddy(m_find);
+    top->addWidget(findLabel);
+    top->addWidget(m_find, 1);
+    m_findNext = makeButton(this, u"btnFind"_s, u"Szukaj"_s, top);
+    m_findNext->setToolTip(u"Następne wystąpienie (Enter, F3)"_s);
     top->addStretch(1);
     m_close = makeButton(this, u"btnClose"_s, u"Zamknij"_s, top);
     for (QPushButton* b : {m_first, m_prior, m_next, m_last})
@@ -308,7 +357,9 @@ Tpodglad::Tpodglad(QWidget* parent)
     setTabOrder(m_prior, m_pageNo);
     setTabOrder(m_pageNo, m_next);
     setTabOrder(m_next, m_last);
-    setTabOrder(m_last, m_close);
+    setTabOrder(m_last, m_find);
+    setTabOrder(m_find, m_findNext);
+    setTabOrder(m_findNext, m_close);
     setTabOrder(m_close, m_view);
 
     connect(m_print, &QPushButton::clicked, this, &Tpodglad::printClick);
@@ -326,6 +377,15 @@ Tpodglad::Tpodglad(QWidget* parent)
         const QSignalBlocker block(m_pageNo);
         m_pageNo->setValue(i + 1);
     });
+    connect(m_findNext, &QPushButton::clicked, this, &Tpodglad::findNext);
+    connect(m_find, &QLineEdit::returnPressed, this, &Tpodglad::findNext);
+    auto* focusFind = new QShortcut(QKeySequence::Find, this);
+    connect(focusFind, &QShortcut::activated, this, [this] {
+        m_find->setFocus(Qt::ShortcutFocusReason);
+        m_find->selectAll();
+    });
+    auto* findAgain = new QShortcut(QKeySequence::FindNext, this);
+    connect(findAgain, &QShortcut::activated, this, &Tpodglad::findNext);
     auto* pgDown = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_End), this);
     connect(pgDown, &QShortcut::activated, m_last, &QPushButton::click);
     auto* pgHome = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Home), this);
@@ -347,6 +407,7 @@ void Tpodglad::setReport(std::shared_ptr<const Report> report)
     m_counting->stop();
     m_report = std::move(report);
     m_view->setModel(nullptr);
+    m_match = {};
     m_model = std::make_unique<PageModel>(m_report, PageModel::FirstPage);
     m_view->setModel(m_model.get());
     showPageCount();
@@ -437,6 +498,31 @@ void Tpodglad::applyPageLayout(const QPageLayout& layout)
     changed->orientation = layout.orientation();
     changed->margins = layout.margins(QPageLayout::Millimeter);
     setReport(changed);
+}
+
+void Tpodglad::findNext()
+{
+    const QString text = m_find->text();
+    if (!m_model || text.trimmed().isEmpty())
+        return;
+    ensureComplete();
+    if (text.compare(m_found, Qt::CaseInsensitive) != 0)
+        m_match = {}; // a new text is looked for from the page in sight
+    m_found = text;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const std::optional<Match> found = m_model->find(text, m_match, m_view->currentPage());
+    QApplication::restoreOverrideCursor();
+    if (!found) {
+        m_match = {};
+        m_view->setHighlight(-1, {});
+        QMessageBox::information(this, u"Szukaj"_s, u"Nie znaleziono: "_s + text);
+        return;
+    }
+    m_match = *found;
+    const PlacedItem& item = m_model->page(found->page).items[size_t(found->item)];
+    m_view->setHighlight(found->page, textRects(item, found->from, found->length));
+    const QSignalBlocker block(m_pageNo);
+    m_pageNo->setValue(m_view->currentPage() + 1);
 }
 
 void Tpodglad::printClick()

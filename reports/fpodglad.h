@@ -7,6 +7,7 @@
 
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class QTimer;
@@ -29,6 +30,11 @@ public:
     int currentPage() const; // 0-based: the page at the middle of the view
     void goToPage(int index);
     void modelGrew(); // more pages were counted
+    // Marks boxes (mm on page `page`) as found and scrolls them into sight; an empty list
+    // clears the mark.
+    void setHighlight(int page, const std::vector<QRectF>& boxesMm);
+    int highlightPage() const { return m_hlPage; }
+    const std::vector<QRectF>& highlight() const { return m_hl; }
 
 signals:
     void currentPageChanged(int index);
@@ -49,6 +55,8 @@ private:
     void updateScrollBars();
 
     const PageModel* m_model = nullptr;
+    int m_hlPage = -1;
+    std::vector<QRectF> m_hl;
     double m_zoom = 1.0;
     Fit m_fit = FitWidth;
     int m_current = 0; // the page the user is at; kept across zoom and resizing
@@ -76,6 +84,10 @@ public:
     void printTo(QPrinter& printer, int fromPage = 1, int toPage = 0);
     // Applies a new page layout (size, orientation, margins) and lays the report out again.
     void applyPageLayout(const QPageLayout& layout);
+    // Finds the next place showing the text of the search box (after the last one found,
+    // or from the page in sight), marks it and shows its page; says so when there is none.
+    void findNext();
+    const Match& lastMatch() const { return m_match; }
 
 private:
     void printClick();
@@ -106,7 +118,11 @@ private:
     QLabel* m_pages;
     QPushButton* m_next;
     QPushButton* m_last;
+    QLineEdit* m_find;
+    QPushButton* m_findNext;
     QPushButton* m_close;
+    Match m_match; // the place found last
+    QString m_found;          // the text it was found for
 };
 
 } // namespace gz::report

@@ -29,6 +29,16 @@ Style cellStyle(double pt)
     return s;
 }
 
+// A dataset that failed to open holds no rows, but printing it as an empty list would
+// pass the failure off as an empty register: the data layer's own refusal is raised
+// instead, before the preview opens.
+gz::Dataset* opened(gz::Dataset* ds)
+{
+    if (!ds->Active())
+        (void)ds->value(0); // refused by the data layer: the dataset is not open
+    return ds;
+}
+
 Item textItem(const QRectF& r, TextFn fn, const Style& s)
 {
     Item it;
@@ -74,7 +84,7 @@ std::shared_ptr<Report> listReport(const QString& name, const QString& title, gz
     r->title = titleBand(title + shortDate(r->date), 12);
     r->pageFooter = pageFooter(12);
 
-    auto src = std::make_shared<DatasetSource>(ds);
+    auto src = std::make_shared<DatasetSource>(opened(ds));
     Section sec;
     sec.source = src;
     Band heading {u"header"_s, headingHeight, false, {}};
@@ -136,7 +146,7 @@ std::shared_ptr<Report> workSheet()
     r->orientation = QPageLayout::Portrait;
     r->margins = QMarginsF(10, 10, 10, 10);
 
-    gz::Dataset* work = fdb->qpracepol;
+    gz::Dataset* work = opened(fdb->qpracepol);
     Style plain;
     plain.pointSize = 10;
     plain.align = Qt::AlignLeft | Qt::AlignTop;
@@ -180,7 +190,7 @@ std::shared_ptr<Report> workSheet()
     };
     for (const Part& p : parts) {
         Section s;
-        s.source = std::make_shared<DatasetSource>(p.ds);
+        s.source = std::make_shared<DatasetSource>(opened(p.ds));
         Band t {u"sectionTitle"_s, 6, false, {}};
         t.items.push_back(textItem(QRectF(5, 0, 180, 6), literal(p.title), sectionTitle));
         Band h {u"sectionHeading"_s, 5, false, {}};
@@ -229,15 +239,16 @@ std::shared_ptr<const Report> Twydr::report(const QString& name) const
             {79, 27, u"Dostępna od"_s, field(u"Dostępna od"_s)},
             {106, 28, u"Dostępna do"_s, field(u"Dostępna do"_s)},
             {134, 48, u"Roślina"_s, field(u"Roślina"_s)},
-            {182, 40, u"Sugerowana cena"_s, field(u"Sugerowana cena"_s)},
-            {222, 49, u"Sugerowana cena 2"_s, field(u"Sugerowana cena2"_s)},
+            // prices are money: two decimals
+            {182, 40, u"Sugerowana cena"_s, fieldFixed(u"Sugerowana cena"_s, 2)},
+            {222, 49, u"Sugerowana cena 2"_s, fieldFixed(u"Sugerowana cena2"_s, 2)},
         }, 6, true);
     if (name == u"nazwozy"_s)
         return listReport(name, u"Wykaz chemii z dnia "_s, fdb->qchem, {
             {10, 69, u"Nazwa"_s, field(u"Nazwa"_s)},
             {79, 45, u"Typ"_s, field(u"Typ"_s)},
             {124, 33, u"Jednostka"_s, field(u"Jednostka"_s)},
-            {157, 47, u"Sugerowana cena"_s, field(u"Sugcena"_s)},
+            {157, 47, u"Sugerowana cena"_s, fieldFixed(u"Sugcena"_s, 2)},
             {204, 67, u"Producent"_s, field(u"Producent"_s)},
         }, 6, true);
     if (name == u"praceszcz"_s)

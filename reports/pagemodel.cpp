@@ -198,6 +198,11 @@ struct PageModel::Flow {
     int rows = 0;
 };
 
+namespace {
+// The text items whose lines a band grows with (and a split row spreads over pages).
+bool growsWithText(const Band& b, const Item& it) { return b.grow && it.kind == Item::Text && it.grow && it.text; }
+} // namespace
+
 PageModel::PageModel(std::shared_ptr<const Report> report, Mode mode)
     : m_report(std::move(report))
     , m_flow(std::make_unique<Flow>())
@@ -241,44 +246,142 @@ bool PageModel::paginateSome(int budgetMs)
     return m_done;
 }
 
+void PageModel::put(const Band& b, const DataSource* src, int row, double h)
+{
+    Flow& f = *m_flow;
+    m_placements.push_back(Placement {&b, src, row, f.page, f.y, h});
+    f.y += h;
+}
+
+void PageModel::closePage()
+{
+    const Report& r = *m_report;
+    Flow& f = *m_flow;
+    if (f.page >= 0 && r.pageFooter)
+        m_placements.push_back(Placement {&*r.pageFooter, nullptr, -1, f.page, f.bottom, f.footerH});
+}
+
+void PageModel::newPage()
+{
+    const Report& r = *m_report;
+    Flow& f = *m_flow;
+    closePage();
+    ++f.page;
+    m_pageStart.push_back(m_placements.size());
+    f.y = f.area.top();
+    const Context ctx {nullptr, -1, f.page + 1, 0, r.date};
+    if (f.page == 0 && r.title)
+        put(*r.title, nullptr, -1, bandHeight(*r.title, ctx));
+    if (r.pageHeader)
+        put(*r.pageHeader, nullptr, -1, bandHeight(*r.pageHeader, ctx));
+    f.bodyTop = f.y;
+}
+
+// The body of a page that has nothing in it yet, below the page header.
+double PageModel::freshBodyHeight() const
+{
+    const Report& r = *m_report;
+    const Flow& f = *m_flow;
+    const double header = r.pageHeader ? bandHeight(*r.pageHeader, Context {nullptr, -1, f.page + 2, 0, r.date}) : 0;
+    return f.bottom - f.area.top() - header;
+}
+
+// A band that does not fit moves to the next page, unless it is the first on its page
+// (a band taller than a page would otherwise never land).
+bool PageModel::fits(double h) const
+{
+    const Flow& f = *m_flow;
+    return f.y + h <= f.bottom + eps || f.y <= f.bodyTop + eps;
+}
+
+void PageModel::flow(const Band& b, const DataSource* src, int row)
+{
+    const Report& r = *m_report;
+    const Flow& f = *m_flow;
+    const double h = bandHeight(b, Context {src, row, f.page + 1, 0, r.date});
+    if (f.y + h <= f.bottom + eps) {
+        put(b, src, row, h);
+        return;
+    }
+    // Taller than a whole page: its text continues on the following pages, or most of it
+    // would run off the paper.
+    if (b.grow && h > freshBodyHeight() + eps) {
+        placeSplit(b, src, row);
+        return;
+    }
+    if (!fits(h))
+        newPage();
+    put(b, src, row, h);
+}
+
+void PageModel::placeSplit(const Band& b, const DataSource* src, int row)
+{
+    Flow& f = *m_flow;
+    const size_t n = b.items.size();
+    std::vector<QStringList> lines(n);
+    const Context ctx {src, row, f.page + 1, 0, m_report->date};
+    for (size_t i = 0; i < n; ++i)
+        if (growsWithText(b, b.items[i]))
+            lines[i] = linesOf(b.items[i], b.items[i].text(ctx));
+    std::vector<int> shown(n, 0);
+    double offset = 0;
+    for (;;) {
+        const double avail = f.bottom - f.y;
+        SplitPiece piece {offset, shown, std::vector<int>(n, 0)};
+        bool allLines = true;
+        int progress = 0;
+        double mustFit = 0;                             // the lines and fixed items of the piece
+        double nominal = std::max(0.0, b.height - offset); // the band's own height, cells' minimum
+        for (size_t i = 0; i < n; ++i) {
+            const Item& it = b.items[i];
+            const double top = std::max(0.0, it.rect.top() - offset);
+            if (!growsWithText(b, it)) {
+                if (it.rect.top() >= offset - eps)
+                    mustFit = std::max(mustFit, top + it.rect.height());
+                continue;
+            }
+            const int left = int(lines[i].size()) - shown[i];
+            int m = left;
+            while (m > 0 && top + text::blockHeightMm(it.style, m) > avail + eps)
+                --m;
+            piece.count[i] = m;
+            progress += m;
+            allLines = allLines && m == left;
+            if (m > 0)
+                mustFit = std::max(mustFit, top + text::blockHeightMm(it.style, m));
+            nominal = std::max(nominal, top + it.rect.height());
+        }
+        const bool last = allLines && mustFit <= avail + eps;
+        if (!last && progress == 0) {
+            if (f.y > f.bodyTop + eps) {
+                newPage();
+                continue;
+            }
+            // Not one line fits a whole page: show the next line of each text cut, so that
+            // pagination goes on.
+            for (size_t i = 0; i < n; ++i)
+                if (piece.first[i] < int(lines[i].size()))
+                    piece.count[i] = 1;
+        }
+        const double h = last ? std::max(mustFit, std::min(nominal, avail)) : avail;
+        m_splits.push_back(piece);
+        m_placements.push_back(Placement {&b, src, row, f.page, f.y, h, int(m_splits.size()) - 1});
+        f.y += h;
+        for (size_t i = 0; i < n; ++i)
+            shown[i] += piece.count[i];
+        if (last)
+            return;
+        offset += h;
+        newPage();
+    }
+}
+
 bool PageModel::step()
 {
     if (m_done)
         return false;
     const Report& r = *m_report;
     Flow& f = *m_flow;
-
-    auto put = [&](const Band& b, const DataSource* src, int row, double h) {
-        m_placements.push_back(Placement {&b, src, row, f.page, f.y, h});
-        f.y += h;
-    };
-    auto height = [&](const Band& b, const DataSource* src, int row) {
-        return bandHeight(b, Context {src, row, f.page + 1, 0, r.date});
-    };
-    auto closePage = [&] {
-        if (f.page >= 0 && r.pageFooter)
-            m_placements.push_back(Placement {&*r.pageFooter, nullptr, -1, f.page, f.bottom, f.footerH});
-    };
-    auto newPage = [&] {
-        closePage();
-        ++f.page;
-        m_pageStart.push_back(m_placements.size());
-        f.y = f.area.top();
-        if (f.page == 0 && r.title)
-            put(*r.title, nullptr, -1, height(*r.title, nullptr, -1));
-        if (r.pageHeader)
-            put(*r.pageHeader, nullptr, -1, height(*r.pageHeader, nullptr, -1));
-        f.bodyTop = f.y;
-    };
-    // A band that does not fit moves to the next page, unless it is the first on its page
-    // (a band taller than a page would otherwise never land).
-    auto fits = [&](double h) { return f.y + h <= f.bottom + eps || f.y <= f.bodyTop + eps; };
-    auto flow = [&](const Band& b, const DataSource* src, int row) {
-        const double h = height(b, src, row);
-        if (!fits(h))
-            newPage();
-        put(b, src, row, h);
-    };
 
     if (f.page < 0) {
         newPage();
@@ -292,13 +395,17 @@ bool PageModel::step()
             const Section& s = r.sections[f.section];
             const DataSource* src = s.source.get();
             f.rows = (s.data && src) ? src->rowCount() : 0;
-            // Headings stay with the first row they head.
+            // Headings stay with the first row they head (with its first piece, when the
+            // row is taller than a page and is split anyway).
             if (!s.headers.empty()) {
+                const Context ctx {nullptr, -1, f.page + 1, 0, r.date};
                 double h = 0;
                 for (const Band& b : s.headers)
-                    h += height(b, nullptr, -1);
-                if (f.rows > 0)
-                    h += height(*s.data, src, 0);
+                    h += bandHeight(b, ctx);
+                if (f.rows > 0) {
+                    const double first = bandHeight(*s.data, Context {src, 0, f.page + 1, 0, r.date});
+                    h += first > freshBodyHeight() + eps ? s.data->height : first;
+                }
                 if (!fits(h))
                     newPage();
                 for (const Band& b : s.headers)
@@ -349,6 +456,44 @@ const Page& PageModel::page(int index) const
     return *slot;
 }
 
+std::optional<Match> PageModel::find(const QString& text, const Match& after, int startPage) const
+{
+    const int n = pageCount();
+    if (text.isEmpty() || n == 0)
+        return std::nullopt;
+    const bool resume = after.valid() && after.page < n;
+    const int first = resume ? after.page : std::clamp(startPage, 0, n - 1);
+    auto before = [&](const Match& m) { // m comes no later than `after`
+        return m.page < after.page || (m.page == after.page && (m.item < after.item
+                                       || (m.item == after.item && m.from <= after.from)));
+    };
+    // The pages from the first on, round to the first again for what lies before `after`.
+    for (int k = 0; k <= (resume ? n : n - 1); ++k) {
+        const int p = (first + k) % n;
+        const bool again = resume && k == n;
+        std::unique_ptr<Page> built;
+        const Page* page = p < int(m_pages.size()) && m_pages[size_t(p)] ? m_pages[size_t(p)].get() : nullptr;
+        if (!page) {
+            built = std::make_unique<Page>(build(p));
+            page = built.get();
+        }
+        for (int i = 0; i < int(page->items.size()); ++i) {
+            const PlacedItem& it = page->items[size_t(i)];
+            if (it.kind != Item::Text || it.lines.isEmpty())
+                continue;
+            const QString shown = it.lines.join(u' ');
+            for (qsizetype at = shown.indexOf(text, 0, Qt::CaseInsensitive); at >= 0;
+                 at = shown.indexOf(text, at + 1, Qt::CaseInsensitive)) {
+                const Match m {p, i, int(at), int(text.size())};
+                const bool wanted = !resume || (k == 0 ? !before(m) : !again || before(m));
+                if (wanted)
+                    return m;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 Page PageModel::build(int index) const
 {
     const Report& r = *m_report;
@@ -363,15 +508,24 @@ Page PageModel::build(int index) const
         if (!m_done && ((r.pageFooter && p.band == &*r.pageFooter) || (r.pageHeader && p.band == &*r.pageHeader)))
             continue;
         const Context ctx {p.source, p.row, index + 1, m_done ? pageCount() : 0, r.date};
-        for (const Item& it : p.band->items) {
+        const SplitPiece* piece = p.split >= 0 ? &m_splits[size_t(p.split)] : nullptr;
+        const double offset = piece ? piece->offset : 0;
+        for (size_t i = 0; i < p.band->items.size(); ++i) {
+            const Item& it = p.band->items[i];
+            const bool pieceOfText = piece && growsWithText(*p.band, it);
+            // A piece of a split row holds the fixed items that begin on it.
+            if (piece && !pieceOfText
+                && (it.rect.top() < offset - eps || it.rect.top() >= offset + p.height - eps))
+                continue;
+            const double top = std::max(0.0, it.rect.top() - offset);
             PlacedItem out;
             out.kind = it.kind;
             out.style = &it.style;
             out.band = p.band->name;
             out.row = p.row;
             if (it.kind == Item::Line) {
-                out.rect = QRectF(QPointF(area.left() + it.rect.left(), p.y + it.rect.top()),
-                                  QPointF(area.left() + it.rect.right(), p.y + it.rect.bottom()));
+                out.rect = QRectF(QPointF(area.left() + it.rect.left(), p.y + top),
+                                  QPointF(area.left() + it.rect.right(), p.y + top + it.rect.height()));
                 out.lineWidth = it.lineWidth;
                 out.lineColor = it.lineColor;
                 page.items.push_back(std::move(out));
@@ -380,10 +534,18 @@ Page PageModel::build(int index) const
             out.text = it.text ? it.text(ctx) : QString();
             QStringList lines = linesOf(it, out.text);
             double h = it.rect.height();
-            if (it.stretch)
-                h = std::max(h, p.height - it.rect.top());
-            else if (it.grow && p.band->grow)
+            if (pieceOfText) {
+                lines = lines.mid(piece->first[i], piece->count[i]);
+                if (lines.isEmpty() && !it.stretch)
+                    continue; // its text ended on an earlier page
+                // the part of the text this page shows
+                out.text = lines.join(u'\n');
+                h = it.stretch ? p.height - top : text::blockHeightMm(it.style, int(lines.size()));
+            } else if (it.stretch) {
+                h = std::max(h, p.height - top);
+            } else if (it.grow && p.band->grow) {
                 h = std::max(h, text::blockHeightMm(it.style, int(lines.size())));
+            }
             if (clipsText(*p.band, it) && lines.size() > 1) {
                 int n = int(lines.size());
                 while (n > 1 && text::blockHeightMm(it.style, n) > h + eps)
@@ -391,7 +553,7 @@ Page PageModel::build(int index) const
                 lines = lines.mid(0, n);
             }
             out.lines = lines;
-            out.rect = QRectF(area.left() + it.rect.left(), p.y + it.rect.top(), it.rect.width(), h);
+            out.rect = QRectF(area.left() + it.rect.left(), p.y + top, it.rect.width(), h);
             page.items.push_back(std::move(out));
         }
     }

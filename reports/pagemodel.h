@@ -3,6 +3,7 @@
 #include <QLineF>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace gz::report {
@@ -29,6 +30,16 @@ struct Page {
     // convenience for checks
     QStringList texts() const;
     std::vector<const PlacedItem*> itemsOfBand(const QString& band) const;
+};
+
+// A place where the pages show a searched text: an item of a page, and the stretch of its
+// shown text (its lines joined by one blank).
+struct Match {
+    int page = -1; // 0-based
+    int item = -1; // index in Page::items
+    int from = 0;
+    int length = 0;
+    bool valid() const { return page >= 0; }
 };
 
 // The laid-out report. Pagination decides where every band lands; the items of a page are
@@ -58,6 +69,12 @@ public:
     QSizeF pageSizeMm() const { return m_pageSize; }
     const Page& page(int index) const; // 0-based, below pageCount()
 
+    // The next place after `after` where the counted pages show `text`, letter case
+    // ignored: in page order, then item order, wrapping round to the first page. With
+    // `after` not valid the search starts at the top of page `startPage`. Nothing when
+    // the text is nowhere. Pages not built yet are built for the search and not kept.
+    std::optional<Match> find(const QString& text, const Match& after = Match(), int startPage = 0) const;
+
     // Where a band landed: for tests that look at the flow without building pages.
     struct Placement {
         const Band* band = nullptr;
@@ -66,17 +83,35 @@ public:
         int page = 0; // 0-based
         double y = 0; // mm from the page top
         double height = 0;
+        int split = -1; // a piece of a row taller than a page: index into splits()
     };
     const std::vector<Placement>& placements() const { return m_placements; }
+
+    // A row taller than a page is split into pieces, one a page: each piece shows the band
+    // from `offset` mm down, and of each item's lines `count` lines from line `first`
+    // (items that do not grow land on the piece where they begin).
+    struct SplitPiece {
+        double offset = 0;
+        std::vector<int> first, count; // by the band's item index
+    };
+    const std::vector<SplitPiece>& splits() const { return m_splits; }
 
 private:
     struct Flow;
     bool step(); // places the next band; false when nothing is left
+    void newPage();
+    void closePage();
+    void put(const Band& b, const DataSource* src, int row, double height);
+    bool fits(double height) const;
+    double freshBodyHeight() const;
+    void flow(const Band& b, const DataSource* src, int row);
+    void placeSplit(const Band& b, const DataSource* src, int row);
     Page build(int index) const;
 
     std::shared_ptr<const Report> m_report;
     QSizeF m_pageSize;
     std::vector<Placement> m_placements; // in page order
+    std::vector<SplitPiece> m_splits;
     std::vector<size_t> m_pageStart;     // first placement of each page
     std::unique_ptr<Flow> m_flow;
     bool m_done = false;

@@ -29,27 +29,10 @@ void paintText(QPainter& p, const PlacedItem& it)
         p.setClipRect(r, Qt::IntersectClip);
         p.setFont(text::font(s));
         p.setPen(s.color);
-        const double padX = s.padX * U, padY = s.padY * U;
-        const double innerLeft = r.left() + padX, innerW = r.width() - 2 * padX;
-        const double th = (text::blockHeightMm(s, int(it.lines.size())) - 2 * s.padY) * U;
-        double top = r.top() + padY;
-        if (s.align & Qt::AlignVCenter)
-            top = r.top() + (r.height() - th) / 2;
-        else if (s.align & Qt::AlignBottom)
-            top = r.bottom() - padY - th;
-        const double ascent = text::ascentMm(s) * U, spacing = text::lineSpacingMm(s) * U;
+        const double ascent = text::ascentMm(s);
         for (int i = 0; i < it.lines.size(); ++i) {
-            const QString& line = it.lines.at(i);
-            const double lw = text::widthMm(s, line) * U;
-            double x = innerLeft;
-            // A line wider than its cell shows its beginning, whatever the alignment.
-            if (lw <= innerW) {
-                if (s.align & Qt::AlignHCenter)
-                    x = innerLeft + (innerW - lw) / 2;
-                else if (s.align & Qt::AlignRight)
-                    x = innerLeft + innerW - lw;
-            }
-            p.drawText(QPointF(x, top + ascent + i * spacing), line);
+            const QPointF at = lineTopLeft(it, i);
+            p.drawText(QPointF(at.x(), at.y() + ascent) * U, it.lines.at(i));
         }
         p.restore();
     }
@@ -74,6 +57,51 @@ void paintText(QPainter& p, const PlacedItem& it)
     }
 }
 } // namespace
+
+QPointF lineTopLeft(const PlacedItem& it, int line)
+{
+    const Style& s = *it.style;
+    const QRectF& r = it.rect;
+    const double innerLeft = r.left() + s.padX, innerW = r.width() - 2 * s.padX;
+    const double th = text::blockHeightMm(s, int(it.lines.size())) - 2 * s.padY;
+    double top = r.top() + s.padY;
+    if (s.align & Qt::AlignVCenter)
+        top = r.top() + (r.height() - th) / 2;
+    else if (s.align & Qt::AlignBottom)
+        top = r.bottom() - s.padY - th;
+    const double lw = text::widthMm(s, it.lines.at(line));
+    double x = innerLeft;
+    // A line wider than its cell shows its beginning, whatever the alignment.
+    if (lw <= innerW) {
+        if (s.align & Qt::AlignHCenter)
+            x = innerLeft + (innerW - lw) / 2;
+        else if (s.align & Qt::AlignRight)
+            x = innerLeft + innerW - lw;
+    }
+    return QPointF(x, top + line * text::lineSpacingMm(s));
+}
+
+std::vector<QRectF> textRects(const PlacedItem& it, int from, int length)
+{
+    std::vector<QRectF> out;
+    if (it.kind != Item::Text || !it.style)
+        return out;
+    const Style& s = *it.style;
+    int start = 0; // of the line in the lines joined by one blank
+    for (int i = 0; i < it.lines.size(); ++i) {
+        const QString& line = it.lines.at(i);
+        const int a = std::max(from, start) - start;
+        const int b = std::min(from + length, start + int(line.size())) - start;
+        if (a < b) {
+            const QPointF at = lineTopLeft(it, i);
+            const double x0 = at.x() + text::widthMm(s, line.left(a));
+            const double x1 = at.x() + text::widthMm(s, line.left(b));
+            out.push_back(QRectF(x0, at.y(), x1 - x0, text::heightMm(s)).intersected(it.rect));
+        }
+        start += int(line.size()) + 1;
+    }
+    return out;
+}
 
 void paintPage(QPainter& p, const Page& page, double pxPerMm)
 {

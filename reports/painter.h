@@ -1,6 +1,9 @@
 #pragma once
 #include "reports/pagemodel.h"
+#include <QPointF>
+#include <QRectF>
 #include <QString>
+#include <vector>
 #include <stdexcept>
 
 class QPainter;
@@ -19,6 +22,13 @@ public:
 // Paints one page with its top-left corner at the painter's origin, at pxPerMm device
 // pixels per millimetre. Only the page's contents: no paper colour, no shadow.
 void paintPage(QPainter& p, const Page& page, double pxPerMm);
+
+// Where line `line` of a text item is painted: the left end and the top of the line, in
+// mm on the page.
+QPointF lineTopLeft(const PlacedItem& item, int line);
+// The boxes, in mm on the page, that a stretch of an item's shown text covers; the text
+// counts as its lines joined by one blank (as PageModel::find counts it).
+std::vector<QRectF> textRects(const PlacedItem& item, int from, int length);
 
 // The whole report as a PDF file.
 void writePdf(const PageModel& model, const QString& path);

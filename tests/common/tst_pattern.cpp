@@ -172,18 +172,18 @@ private slots:
     void addTypeOkStoresAndAnulujLeavesTheListAsItWas()
     {
         throughEditor(u"Dodaj"_s, [](QWidget* e) {
-            type(e, u"Nazwa"_s, u"Zbiornik"_s);
+            typeInto(e, u"Nazwa"_s, u"Zbiornik"_s);
             click(e, u"Ok"_s);
         });
         QCOMPARE(sqlValue(env->agro(), u"select count(*) from kontener where Nazwa = 'Zbiornik'"_s).toInt(), 1);
         throughEditor(u"Dodaj"_s, [](QWidget* e) {
-            type(e, u"Nazwa"_s, u"Nie ma"_s);
+            typeInto(e, u"Nazwa"_s, u"Nie ma"_s);
             click(e, u"Anuluj"_s);
         });
         QCOMPARE(fdb->qkont->RecordCount(), 3);
         QCOMPARE(rows(env->agro(), u"kontener"_s), 3);
         throughEditor(u"Edytuj"_s, [](QWidget* e) {
-            type(e, u"Nazwa"_s, u"Zmiana"_s);
+            typeInto(e, u"Nazwa"_s, u"Zmiana"_s);
             click(e, u"Anuluj"_s);
         });
         QCOMPARE(sqlValue(env->agro(), u"select count(*) from kontener where Nazwa = 'Zmiana'"_s).toInt(), 0);
@@ -194,7 +194,7 @@ private slots:
         list->grid()->selectRow(1);
         throughEditor(u"Edytuj"_s, [](QWidget* e) {
             QCOMPARE(e->findChild<QLineEdit*>(u"Nazwa"_s)->text(), u"Silos"_s);
-            type(e, u"Nazwa"_s, u"Silos zbożowy"_s);
+            typeInto(e, u"Nazwa"_s, u"Silos zbożowy"_s);
             click(e, u"Ok"_s);
         });
         QCOMPARE(sqlValue(env->agro(), u"select Symbol from kontener where Nazwa = 'Silos zbożowy'"_s).toString(), u"S"_s);
@@ -207,7 +207,7 @@ private slots:
         list->show(); // modal, as the program shows it
         QVERIFY(QTest::qWaitForWindowExposed(list.get()));
         onModal([](QWidget* e) {
-            type(e, u"Nazwa"_s, u"Silos 2"_s);
+            typeInto(e, u"Nazwa"_s, u"Silos 2"_s);
             QTest::keyClick(e->findChild<QLineEdit*>(u"Nazwa"_s), Qt::Key_Return);
         });
         list->grid()->setFocus();
@@ -237,7 +237,7 @@ private slots:
         fdb->qkont->Open();
         throughEditor(u"Edytuj"_s, [](QWidget* e) {
             QVERIFY(e->findChild<QLineEdit*>(u"Nazwa"_s)->text().isEmpty());
-            type(e, u"Nazwa"_s, u"Pryzma"_s);
+            typeInto(e, u"Nazwa"_s, u"Pryzma"_s);
             click(e, u"Ok"_s);
         });
         QCOMPARE(sqlValue(env->agro(), u"select Nazwa from kontener"_s).toString(), u"Pryzma"_s);
@@ -263,7 +263,7 @@ private slots:
         QStringList shown;
         bool stillOpen = false;
         onModal([&](QWidget* e) {
-            type(e, u"Nazwa"_s, u"Siew"_s);
+            typeInto(e, u"Nazwa"_s, u"Siew"_s);
             shown = messagesWhile([&] { click(e, u"Ok"_s); });
             stillOpen = e->isVisible();
             click(e, u"Anuluj"_s);
@@ -278,7 +278,7 @@ private slots:
     {
         List other(fdb->qkont, u"kontener"_s);
         throughEditor(u"Dodaj"_s, [](QWidget* e) {
-            type(e, u"Nazwa"_s, u"Kosz"_s);
+            typeInto(e, u"Nazwa"_s, u"Kosz"_s);
             click(e, u"Ok"_s);
         });
         QCOMPARE(other.grid()->model()->rowCount(), 3);

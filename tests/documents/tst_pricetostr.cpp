@@ -121,10 +121,31 @@ void TestPriceToStr::bilionScale_data()
     QTest::newRow("1 000 000 000 001") << 1000000000001.0 << u"bilion jeden zł zero gr"_s;
     QTest::newRow("12 001 000 000 000") << 12001e9 << u"dwanaście bilionów jeden miliard zł zero gr"_s;
     QTest::newRow("1 000 000 000 000,50") << 1000000000000.50 << u"bilion zł pięćdziesiąt gr"_s;
-    QTest::newRow("999 999 999 999 999") << 999999999999999.0
-        << u"dziewięćset dziewięćdziesiąt dziewięć bilionów dziewięćset dziewięćdziesiąt "
-           "dziewięć miliardów dziewięćset dziewięćdziesiąt dziewięć milionów dziewięćset "
-           "dziewięćdziesiąt dziewięć tysięcy dziewięćset dziewięćdziesiąt dziewięć zł zero gr"_s;
+    // beyond 15 significant digits: the grosze are still the amount's own
+    QTest::newRow("9 999 999 999 999,99") << 9999999999999.99
+        << u"dziewięć bilionów dziewięćset dziewięćdziesiąt dziewięć miliardów dziewięćset "
+           "dziewięćdziesiąt dziewięć milionów dziewięćset dziewięćdziesiąt dziewięć tysięcy "
+           "dziewięćset dziewięćdziesiąt dziewięć zł dziewięćdziesiąt dziewięć gr"_s;
+    QTest::newRow("10 000 000 000 000") << 1e13 << u"dziesięć bilionów zł zero gr"_s;
+    QTest::newRow("10 000 000 000 000,01") << 10000000000000.01 << u"dziesięć bilionów zł jeden gr"_s;
+    QTest::newRow("11 000 000 000 001,10") << 11000000000001.10 << u"jedenaście bilionów jeden zł dziesięć gr"_s;
+    QTest::newRow("12 345 678 901 234,56") << 12345678901234.56
+        << u"dwanaście bilionów trzysta czterdzieści pięć miliardów sześćset siedemdziesiąt "
+           "osiem milionów dziewięćset jeden tysięcy dwieście trzydzieści cztery zł "
+           "pięćdziesiąt sześć gr"_s;
+    QTest::newRow("22 222 222 222 222,22") << 22222222222222.22
+        << u"dwadzieścia dwa biliony dwieście dwadzieścia dwa miliardy dwieście dwadzieścia "
+           "dwa miliony dwieście dwadzieścia dwa tysiące dwieście dwadzieścia dwa zł "
+           "dwadzieścia dwa gr"_s;
+    QTest::newRow("70 368 744 177 663,99") << 70368744177663.99
+        << u"siedemdziesiąt bilionów trzysta sześćdziesiąt osiem miliardów siedemset "
+           "czterdzieści cztery miliony sto siedemdziesiąt siedem tysięcy sześćset "
+           "sześćdziesiąt trzy zł dziewięćdziesiąt dziewięć gr"_s;
+    // the largest amount spelled: 2^46 zł
+    QTest::newRow("70 368 744 177 664") << 70368744177664.0
+        << u"siedemdziesiąt bilionów trzysta sześćdziesiąt osiem miliardów siedemset "
+           "czterdzieści cztery miliony sto siedemdziesiąt siedem tysięcy sześćset "
+           "sześćdziesiąt cztery zł zero gr"_s;
 }
 
 void TestPriceToStr::bilionScale()
@@ -137,6 +158,12 @@ void TestPriceToStr::bilionScale()
 void TestPriceToStr::refusesWhatItCannotSpell_data()
 {
     QTest::addColumn<double>("amount");
+    // above 2^46 zł a double no longer holds every grosz
+    QTest::newRow("just above 2^46") << std::nextafter(70368744177664.0, 1e20);
+    QTest::newRow("70 368 744 177 664,02") << 70368744177664.02;
+    QTest::newRow("99 999 999 999 999,99") << 99999999999999.99;
+    QTest::newRow("999 999 999 999 999") << 999999999999999.0;
+    QTest::newRow("-99 999 999 999 999,99") << -99999999999999.99;
     QTest::newRow("10^15") << 1e15;
     QTest::newRow("rounds up to 10^15") << 999999999999999.9;
     QTest::newRow("-10^15") << -1e15;
@@ -154,6 +181,8 @@ void TestPriceToStr::refusesWhatItCannotSpell()
         QFAIL(qPrintable(u"spelled as: "_s + text));
     } catch (const PriceToStrError& e) {
         QVERIFY(!e.text().isEmpty());
+        if (std::isfinite(amount))
+            QVERIFY2(e.text().contains(u"za duża"_s), qPrintable(e.text()));
         QCOMPARE(QString::fromUtf8(e.what()), e.text());
     }
 }
@@ -167,7 +196,7 @@ void TestPriceToStr::groszeAreCutNotRounded()
 
 void TestPriceToStr::neverExponential()
 {
-    for (double v : {1e-5, 1e-9, 123456789012.34, 5e14}) {
+    for (double v : {1e-5, 1e-9, 123456789012.34, 7e13}) {
         const QString t = PriceToStr(v);
         QVERIFY2(!t.contains(u'+') && !t.contains(u'-'), qPrintable(t));
         for (QChar c : t)

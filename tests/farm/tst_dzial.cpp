@@ -134,11 +134,11 @@ private slots:
                 QCOMPARE(editor, static_cast<QWidget*>(dzial));
                 counterWhileOpen = counter();
                 if (typing) {
-                    type(editor, u"nr"_s, u"215/7"_s);
-                    type(editor, u"nrmapy"_s, u"3"_s);
-                    type(editor, u"obrebew"_s, u"0012 Wólka"_s);
-                    type(editor, u"nazwagminy"_s, u"Łęczna"_s);
-                    type(editor, u"pow2"_s, u"1,2345"_s);
+                    typeInto(editor, u"Nr działki ewidencyjnej"_s, u"215/7"_s);
+                    typeInto(editor, u"Nr mapy"_s, u"3"_s);
+                    typeInto(editor, u"Obręb ewidencyjny"_s, u"0012 Wólka"_s);
+                    typeInto(editor, u"Nazwa gminy"_s, u"Łęczna"_s);
+                    typeInto(editor, u"Powierzchnia"_s, u"1,2345"_s);
                 }
                 click(editor, u"Ok"_s);
             });
@@ -181,12 +181,12 @@ private slots:
         const qlonglong first = counter();
         onModal([&](QWidget* list) {
             onModal([&](QWidget* editor) {
-                type(editor, u"nr"_s, u"1/1"_s);
+                typeInto(editor, u"Nr działki ewidencyjnej"_s, u"1/1"_s);
                 click(editor, u"Anuluj"_s);
             });
             click(list, u"Dodaj działkę"_s);
             onModal([&](QWidget* editor) {
-                type(editor, u"nr"_s, u"2/2"_s);
+                typeInto(editor, u"Nr działki ewidencyjnej"_s, u"2/2"_s);
                 click(editor, u"Ok"_s);
             });
             click(list, u"Dodaj działkę"_s);
@@ -205,7 +205,7 @@ private slots:
         onModal([&](QWidget* list) {
             onModal([&](QWidget* editor) {
                 QCOMPARE(editor->findChild<QLineEdit*>(u"nr"_s)->text(), QString());
-                type(editor, u"nr"_s, u"9/9"_s);
+                typeInto(editor, u"Nr działki ewidencyjnej"_s, u"9/9"_s);
                 click(editor, u"Ok"_s);
             });
             click(list, u"Edytuj działkę"_s);
@@ -231,8 +231,8 @@ private slots:
             clickGridRow(ldzial->grid(), 1);
             onModal([&](QWidget* editor) {
                 QCOMPARE(editor->findChild<QLineEdit*>(u"nr"_s)->text(), u"102/3"_s);
-                type(editor, u"nazwagminy"_s, u"Gmina Nowa"_s);
-                type(editor, u"pow2"_s, u"3,5"_s);
+                typeInto(editor, u"Nazwa gminy"_s, u"Gmina Nowa"_s);
+                typeInto(editor, u"Powierzchnia"_s, u"3,5"_s);
                 click(editor, ok ? u"Ok"_s : u"Anuluj"_s);
             });
             click(list, u"Edytuj działkę"_s);

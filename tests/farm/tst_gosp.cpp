@@ -60,6 +60,7 @@ private slots:
             {u"konto", u"Nr konta bankowego"},
             {u"nrdowodu", u"Nr dowodu"},
             {u"miejscewys", u"Miejscowość glówna na faturrze"},
+            {u"nip/pesel", u"NIP lub PESEL na fakturze RR"},
             {u"wysokosc", u"Wysokość npm."},
             {u"rzezba", u"Rzeźba terenu"},
             {u"ulica", u"Ulica, miejscowość, nr domu"},
@@ -108,7 +109,7 @@ private slots:
             active = QTest::qWaitForWindowActive(w);
             QWidget* now = w->findChild<QWidget*>(u"nazwa"_s);
             now->setFocus();
-            for (int i = 0; active && i < 16; ++i) {
+            for (int i = 0; active && i < 17; ++i) {
                 now = QApplication::focusWidget();
                 if (now && qobject_cast<QComboBox*>(now->parentWidget()))
                     now = now->parentWidget(); // the text part of a drop-down
@@ -122,7 +123,7 @@ private slots:
         gosp->editFarm();
         QVERIFY(active);
         QCOMPARE(walked, (QStringList {u"nazwa"_s, u"numerid"_s, u"nip"_s, u"pesel"_s, u"regon"_s, u"konto"_s,
-                                       u"nrdowodu"_s, u"miejscewys"_s, u"przedsiebiorstwo"_s, u"wysokosc"_s,
+                                       u"nrdowodu"_s, u"miejscewys"_s, u"nip/pesel"_s, u"przedsiebiorstwo"_s, u"wysokosc"_s,
                                        u"rzezba"_s, u"ulica"_s, u"kod"_s, u"gmina"_s, u"AdvGlowButton1"_s,
                                        u"AdvGlowButton2"_s}));
     }
@@ -145,15 +146,15 @@ private slots:
     void typedValuesAreStored()
     {
         onModal([&](QWidget* w) {
-            type(w, u"nazwa"_s, u"Gospodarstwo Rolne Łąki"_s);
-            type(w, u"nip"_s, u"123-456-32-18"_s);
-            type(w, u"ulica"_s, u"Zielona 5, Żółkiewka"_s);
+            typeInto(w, u"Nazwa gospodarstwa"_s, u"Gospodarstwo Rolne Łąki"_s);
+            typeInto(w, u"NIP"_s, u"123-456-32-18"_s);
+            typeInto(w, u"Ulica, miejscowość, nr domu"_s, u"Zielona 5, Żółkiewka"_s);
             QTest::mouseClick(w->findChild<QCheckBox*>(u"przedsiebiorstwo"_s), Qt::LeftButton);
             // The height is chosen from the list, the relief typed in (not one of its list).
             auto* wys = w->findChild<QComboBox*>(u"wysokosc"_s);
             wys->setFocus();
             QTest::keyClick(wys, Qt::Key_Down);
-            type(w, u"rzezba"_s, u"Pagórkowata"_s);
+            typeInto(w, u"Rzeźba terenu"_s, u"Pagórkowata"_s);
             click(w, u"Ok"_s);
         });
         gosp->editFarm();
@@ -175,8 +176,8 @@ private slots:
             storeFarm(u"Stara nazwa"_s, u"300-600m"_s, u"Falista"_s);
         const auto before = farmRows();
         onModal([&](QWidget* w) {
-            type(w, u"nazwa"_s, u"Nowa nazwa"_s);
-            type(w, u"rzezba"_s, u"Górzysta"_s);
+            typeInto(w, u"Nazwa gospodarstwa"_s, u"Nowa nazwa"_s);
+            typeInto(w, u"Rzeźba terenu"_s, u"Górzysta"_s);
             click(w, u"Anuluj"_s);
         });
         gosp->editFarm();
@@ -240,7 +241,7 @@ private slots:
         fdb->qgosp->Close();
         fdb->qgosp->Open();
         onModal([](QWidget* w) {
-            type(w, u"nazwa"_s, u"Zmienione"_s);
+            typeInto(w, u"Nazwa gospodarstwa"_s, u"Zmienione"_s);
             click(w, u"Ok"_s);
         });
         gosp->editFarm();

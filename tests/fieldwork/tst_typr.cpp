@@ -110,7 +110,7 @@ private slots:
             onModal([&](QWidget* editor) {
                 for (QCheckBox* c : editor->findChildren<QCheckBox*>())
                     QVERIFY(!c->isChecked());
-                type(editor, u"DBEdit1"_s, u"Bronowanie pożniwne"_s);
+                typeInto(editor, u"Nazwa"_s, u"Bronowanie pożniwne"_s);
                 tick(box(editor, u"Maszyny"_s));
                 tick(box(editor, u"Przykrywa lub miesza z glebą nawozy naturalne"_s));
                 click(editor, u"Ok"_s);

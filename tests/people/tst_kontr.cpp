@@ -185,8 +185,8 @@ private slots:
         Fixture f(QList<Contractor> {});
         onModal([&](QWidget* list) {
             onModal([&](QWidget* editor) {
-                type(editor, u"DBEdit1"_s, u"Gospodarstwo Rolne Wiśniewscy"_s);
-                type(editor, u"DBEdit4"_s, u"9121234567"_s);
+                typeInto(editor, u"Nazwa"_s, u"Gospodarstwo Rolne Wiśniewscy"_s);
+                typeInto(editor, u"NIP"_s, u"9121234567"_s);
                 pick(radio(editor, choice));
                 click(editor, u"Ok"_s);
             });
@@ -205,10 +205,10 @@ private slots:
         Fixture f;
         onModal([&](QWidget* list) {
             onModal([&](QWidget* editor) {
-                type(editor, u"DBEdit1"_s, u"Spółdzielnia Mleczarska"_s);
-                type(editor, u"DBEdit2"_s, u"Mleczna 3"_s);
-                type(editor, u"DBEdit3"_s, u"21-400 Łuków"_s);
-                type(editor, u"DBEdit4"_s, u"8250007788"_s);
+                typeInto(editor, u"Nazwa"_s, u"Spółdzielnia Mleczarska"_s);
+                typeInto(editor, u"Ulica, nr domu"_s, u"Mleczna 3"_s);
+                typeInto(editor, u"Kod, poczta"_s, u"21-400 Łuków"_s);
+                typeInto(editor, u"NIP"_s, u"8250007788"_s);
                 auto* tabs = editor->findChild<QTabWidget*>();
                 tabs->setCurrentIndex(1);
                 type(editor, u"DBMemo1"_s, u"odbiór w czwartki"_s);
@@ -237,7 +237,7 @@ private slots:
         onModal([&](QWidget* list) {
             clickRow(1);
             onModal([&](QWidget* editor) {
-                type(editor, u"DBEdit2"_s, u"Młyńska 9"_s);
+                typeInto(editor, u"Ulica, nr domu"_s, u"Młyńska 9"_s);
                 click(editor, u"Ok"_s);
             });
             click(list, u"Edytuj kontrahenta"_s);

@@ -124,12 +124,13 @@ private slots:
     void growingRowTakesItsLongestCell();
     void fixedRowCutsItsText();
     void headingStaysWithFirstRow();
-    void bandTallerThanPageStillLands();
+    void rowTallerThanPageContinuesOnNextPages();
     void pagesAreBuiltOnDemand();
     void pdfHoldsTheTexts();
     void csvExport();
     void csvKeepsFormulasAsText();
     void previewShowsAndNavigates();
+    void previewFindsTextAcrossPages();
     void previewSavesPdfThroughItsButton();
     void previewPageSetupLaysOutAgain();
     void longReportShowsFirstPageWhileCounting();
@@ -257,16 +258,52 @@ void TestEngine::headingStaysWithFirstRow()
     QCOMPARE(m.page(0).itemsOfBand(u"header"_s).size(), size_t(2));
 }
 
-void TestEngine::bandTallerThanPageStillLands()
+void TestEngine::rowTallerThanPageContinuesOnNextPages()
 {
     QStringList words;
-    for (int i = 0; i < 3000; ++i)
-        words << u"słowo"_s;
+    for (int i = 1; i <= 3000; ++i)
+        words << u"słowo%1"_s.arg(i);
     auto src = std::make_shared<RowsSource>(QStringList {u"a"_s, u"b"_s},
-                                            QList<QStringList> {{words.join(u' '), u"1"_s}, {u"po"_s, u"2"_s}});
-    PageModel m(listOf(src));
-    QCOMPARE(m.pageCount(), 3); // title page, the giant row on its own page, the next row
-    QCOMPARE(m.page(2).itemsOfBand(u"data"_s).front()->text, u"po"_s);
+                                            QList<QStringList> {{u"przed"_s, u"0"_s},
+                                                                {words.join(u' '), u"1"_s},
+                                                                {u"po"_s, u"2"_s}});
+    for (const PageModel::Mode mode : {PageModel::Complete, PageModel::FirstPage}) {
+        PageModel m(listOf(src), mode);
+        m.paginateAll();
+        QVERIFY(m.pageCount() > 3);
+        QStringList printed;
+        int cellsOfB = 0;
+        for (int p = 0; p < m.pageCount(); ++p) {
+            const Page& page = m.page(p);
+            for (const PlacedItem* it : page.itemsOfBand(u"data"_s)) {
+                // nothing runs into the footer: the body ends at 287 - 10 mm
+                QVERIFY2(it->rect.bottom() <= 277.0 + 1e-6, qPrintable(u"page %1"_s.arg(p + 1)));
+                QVERIFY(!it->clipped());
+                if (it->row != 1)
+                    continue;
+                if (it->rect.left() == 10.0)
+                    printed += it->lines;
+                else if (!it->lines.isEmpty())
+                    ++cellsOfB;
+            }
+            QCOMPARE(page.itemsOfBand(u"footer"_s).front()->text, u"Strona %1 z %2"_s.arg(p + 1).arg(m.pageCount()));
+            if (p > 0) // continued at the top of the next page
+                QCOMPARE(page.itemsOfBand(u"data"_s).front()->rect.top(), 10.0);
+        }
+        // every word once, in order; the short cell once, on the row's first page
+        QCOMPARE(printed.join(u' ').split(u' ', Qt::SkipEmptyParts), words);
+        QCOMPARE(cellsOfB, 1);
+        // the row starts on the first page, under the row before it
+        const auto first = m.page(0).itemsOfBand(u"data"_s);
+        QCOMPARE(first.size(), size_t(4));
+        QCOMPARE(first[2]->rect.top(), first[0]->rect.bottom());
+        QCOMPARE(first[2]->rect.bottom(), 277.0);
+        // and the next row follows right under its last piece
+        const auto last = m.page(m.pageCount() - 1).itemsOfBand(u"data"_s);
+        QCOMPARE(last.back()->text, u"2"_s);
+        QCOMPARE(last[last.size() - 2]->text, u"po"_s);
+        QCOMPARE(last[last.size() - 2]->rect.top(), last[last.size() - 4]->rect.bottom());
+    }
 }
 
 void TestEngine::pagesAreBuiltOnDemand()
@@ -363,6 +400,75 @@ void TestEngine::previewShowsAndNavigates()
     });
     dlg.exec();
     QVERIFY(painted);
+}
+
+void TestEngine::previewFindsTextAcrossPages()
+{
+    // 60 rows on three pages: rows 1-23, 24-49, 50-60
+    Tpodglad dlg;
+    dlg.setReport(listOf(rows(60)));
+    gz::test::onModal([&](QWidget* w) {
+        CloseAtEnd closer {w};
+        QTRY_VERIFY(dlg.model()->complete());
+        auto* box = w->findChild<QLineEdit*>(u"edFind"_s);
+        auto* pageNo = w->findChild<QSpinBox*>(u"sbPage"_s);
+        QVERIFY(box && pageNo);
+        // letter case ignored; Enter goes to the next place, over the pages and round
+        gz::test::type(w, u"edFind"_s, u"wiersz 5"_s);
+        QStringList found;
+        QList<int> pages;
+        for (int i = 0; i < 12; ++i) {
+            QTest::keyClick(box, Qt::Key_Return);
+            const Match& m = dlg.lastMatch();
+            QVERIFY(m.valid());
+            const PlacedItem& item = dlg.model()->page(m.page).items[size_t(m.item)];
+            found << item.text;
+            pages << m.page;
+            QCOMPARE(dlg.view()->currentPage(), m.page);
+            QCOMPARE(pageNo->value(), m.page + 1);
+            // the mark covers the found words inside their cell
+            QCOMPARE(dlg.view()->highlightPage(), m.page);
+            QCOMPARE(dlg.view()->highlight().size(), size_t(1));
+            const QRectF mark = dlg.view()->highlight().front();
+            QVERIFY(item.rect.contains(mark));
+            QVERIFY(mark.width() > 5 && mark.height() > 3);
+        }
+        QStringList expected {u"Wiersz 5"_s};
+        for (int i = 50; i <= 59; ++i)
+            expected << u"Wiersz %1"_s.arg(i);
+        expected << u"Wiersz 5"_s;
+        QCOMPARE(found, expected);
+        QCOMPARE(pages.front(), 0);
+        QCOMPARE(pages[1], 2);
+        QCOMPARE(pages.last(), 0);
+
+        // the mark is painted over the text
+        QTRY_VERIFY([&] {
+            const QImage shot = dlg.view()->viewport()->grab().toImage();
+            int marked = 0;
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 0; x < shot.width(); ++x) {
+                    const QColor c = shot.pixelColor(x, y);
+                    marked += c.red() > 240 && c.green() > 200 && c.green() < 245 && c.blue() < 180;
+                }
+            return marked > 50;
+        }());
+
+        // the button does what Enter does; footers are searched too
+        gz::test::type(w, u"edFind"_s, u"Strona 3 z 3"_s);
+        gz::test::click(w, u"Szukaj"_s);
+        QCOMPARE(dlg.lastMatch().page, 2);
+        QCOMPARE(dlg.model()->page(2).items[size_t(dlg.lastMatch().item)].band, u"footer"_s);
+
+        // nothing found: said in Polish, and the mark goes
+        gz::test::type(w, u"edFind"_s, u"żyto"_s);
+        const QStringList shown = gz::test::messagesWhile([&] { QTest::keyClick(box, Qt::Key_Return); });
+        QCOMPARE(shown, QStringList {u"Nie znaleziono: żyto"_s});
+        QVERIFY(dlg.view()->highlight().empty());
+        QVERIFY(!dlg.lastMatch().valid());
+        gz::test::click(w, u"Zamknij"_s);
+    });
+    dlg.exec();
 }
 
 void TestEngine::previewSavesPdfThroughItsButton()

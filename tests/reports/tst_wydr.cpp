@@ -6,6 +6,7 @@
 #include "reports/painter.h"
 #include "tests/support/testenv.h"
 #include "tests/support/ui.h"
+#include "warehouse/flmatsiew.h"
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -76,11 +77,11 @@ Fixture oneRow(const QString& printout, int n = 1, const QString& name = {})
         return {u"insert into matersiew (Nazwa, \"Roślina\", Jednostka, \"Sugerowana cena\", "
                 "\"Sugerowana cena2\", \"Dostępna od\", \"Dostępna do\") values "
                 "('%1', 'Pszenica ozima', 'kg', 2.5, 1.25, '2024-08-01', '2024-10-31')"_s.arg(q),
-                {nm, day(2024, 8, 1), day(2024, 10, 31), u"Pszenica ozima"_s, u"2,5"_s, u"1,25"_s}};
+                {nm, day(2024, 8, 1), day(2024, 10, 31), u"Pszenica ozima"_s, u"2,50"_s, u"1,25"_s}};
     if (printout == u"nazwozy"_s)
         return {u"insert into chemia (id, Nazwa, Typ, Producent, Jednostka, Sugcena) values "
                 "(%2, '%1', 'Nawóz', 'Anwil', 'kg', 1450.5)"_s.arg(q).arg(1000 + n),
-                {nm, u"Nawóz"_s, u"kg"_s, u"1450,5"_s, u"Anwil"_s}};
+                {nm, u"Nawóz"_s, u"kg"_s, u"1450,50"_s, u"Anwil"_s}};
     return {u"insert into %2 (id, nazwa, dataur, dataprzyb, plec, rasa, miejsce) values "
             "(%3, '%1', '2023-03-01', '2023-05-10', 'samica', 'Mieszaniec', 'Obora 2')"_s
                 .arg(q, printout).arg(1000 + n),
@@ -160,8 +161,15 @@ private slots:
     void longListBreaksPages();
     void longTextGrowsFieldWorkRow();
     void longTextIsCutInLivestockCell();
+    void cellLongerThanAPageContinues_data();
+    void cellLongerThanAPageContinues();
     void areaWithFourDecimals_data();
     void areaWithFourDecimals();
+    void pricesWithTwoDecimals_data();
+    void pricesWithTwoDecimals();
+    void unopenedDatasetIsRefused_data();
+    void unopenedDatasetIsRefused();
+    void printOfUnopenedListShowsTheError();
     void printsOnlyTheRowsFound();
     void workSheet();
     void workSheetOfEmptyList();
@@ -330,6 +338,65 @@ void TestWydr::longTextIsCutInLivestockCell()
     QCOMPARE(cells[6]->rect.top(), cells[0]->rect.bottom()); // the row did not grow
 }
 
+void TestWydr::cellLongerThanAPageContinues_data()
+{
+    QTest::addColumn<QString>("printout");
+    QTest::newRow("prace") << u"prace"_s;
+    QTest::newRow("material") << u"material"_s;
+    QTest::newRow("nazwozy") << u"nazwozy"_s;
+}
+
+void TestWydr::cellLongerThanAPageContinues()
+{
+    QFETCH(QString, printout);
+    // a name of 7 000 characters, its words numbered so that each can be looked for
+    QStringList words;
+    for (int i = 1; words.join(u' ').size() < 7000; ++i)
+        words << u"ziarno%1"_s.arg(i, 4, 10, QChar(u'0'));
+    const QString longName = words.join(u' ');
+    sqlExec(env->agro(), oneRow(printout, 1).insert);
+    const Fixture longRow = oneRow(printout, 2, longName);
+    sqlExec(env->agro(), longRow.insert);
+    sqlExec(env->agro(), oneRow(printout, 3).insert);
+    openOn(printout);
+
+    const auto m = wydr->layout(printout);
+    QVERIFY(m->pageCount() >= 3);
+    QStringList printed, others;
+    for (int p = 0; p < m->pageCount(); ++p) {
+        const Page& page = m->page(p);
+        QCOMPARE(textsOf(page.itemsOfBand(u"footer"_s)), QStringList {u"Strona %1 z %2"_s.arg(p + 1).arg(m->pageCount())});
+        for (const PlacedItem* it : page.itemsOfBand(u"data"_s)) {
+            QVERIFY2(it->rect.bottom() <= 194.0 + 1e-6, qPrintable(u"page %1 runs into the footer"_s.arg(p + 1)));
+            QVERIFY(!it->clipped());
+            if (it->row == 1 && it->rect.left() == 20.0)
+                printed += it->lines;
+            else if (it->row == 1 && !it->text.isEmpty())
+                others << it->text;
+        }
+    }
+    QCOMPARE(printed.join(u' ').split(u' ', Qt::SkipEmptyParts), words);
+    QCOMPARE(others, longRow.cells.mid(1)); // the row's other cells, once
+    const auto last = m->page(m->pageCount() - 1).itemsOfBand(u"data"_s);
+    QCOMPARE(last[last.size() - headingsOf(printout).size()]->text, u"Pozycja 3"_s);
+
+    // and on paper: every word of the name is in the PDF
+    if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
+        QSKIP("pdftotext is not installed");
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(printout + u".pdf"_s);
+    writePdf(*m, pdf);
+    const QString keep = qEnvironmentVariable("GZ_REPORT_PDF_DIR");
+    if (!keep.isEmpty())
+        QFile::copy(pdf, QDir(keep).filePath(printout + u"-long.pdf"_s));
+    const QStringList inPdf = pdfText(pdf).split(QRegularExpression(u"\\s+"_s), Qt::SkipEmptyParts);
+    QStringList missing;
+    for (const QString& w : words)
+        if (!inPdf.contains(w))
+            missing << w;
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u' ')));
+}
+
 void TestWydr::areaWithFourDecimals_data()
 {
     QTest::addColumn<QString>("stored");
@@ -349,6 +416,123 @@ void TestWydr::areaWithFourDecimals()
     openOn(u"prace"_s);
     const auto m = wydr->layout(u"prace"_s);
     QCOMPARE(m->page(0).itemsOfBand(u"data"_s).at(5)->text, printed);
+}
+
+void TestWydr::pricesWithTwoDecimals_data()
+{
+    QTest::addColumn<QString>("printout");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<int>("cell");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("printed");
+    const struct {
+        const char* printout;
+        QString column;
+        int cell;
+    } columns[] = {
+        {"material", u"\"Sugerowana cena\""_s, 4},
+        {"material", u"\"Sugerowana cena2\""_s, 5},
+        {"nazwozy", u"Sugcena"_s, 3},
+    };
+    const struct {
+        const char* name;
+        QString stored, printed;
+    } values[] = {
+        {"zero", u"0"_s, u"0,00"_s},
+        {"one decimal", u"10.1"_s, u"10,10"_s},
+        {"whole", u"1450"_s, u"1450,00"_s},
+        {"rounded to the grosz", u"1234567.896"_s, u"1234567,90"_s},
+        {"empty", u"null"_s, QString()},
+    };
+    for (const auto& c : columns)
+        for (const auto& v : values)
+            QTest::addRow("%s %s %s", c.printout, qPrintable(c.column), v.name)
+                << QString::fromLatin1(c.printout) << c.column << c.cell << v.stored << v.printed;
+}
+
+void TestWydr::pricesWithTwoDecimals()
+{
+    QFETCH(QString, printout);
+    QFETCH(QString, column);
+    QFETCH(int, cell);
+    QFETCH(QString, stored);
+    QFETCH(QString, printed);
+    sqlExec(env->agro(), u"insert into %1 (Nazwa, %2) values ('A', %3)"_s.arg(tableOf(printout), column, stored));
+    openOn(printout);
+    const auto m = wydr->layout(printout);
+    QCOMPARE(m->page(0).itemsOfBand(u"data"_s).at(cell)->text, printed);
+}
+
+void TestWydr::unopenedDatasetIsRefused_data()
+{
+    QTest::addColumn<QString>("printout");
+    QTest::addColumn<QString>("table");
+    for (const QString& p : listPrintouts)
+        QTest::newRow(qPrintable(p)) << p << tableOf(p);
+    QTest::newRow("praceszcz: the work") << u"praceszcz"_s << u"prace"_s;
+    QTest::newRow("praceszcz: its machines") << u"praceszcz"_s << u"pmaszyny"_s;
+}
+
+void TestWydr::unopenedDatasetIsRefused()
+{
+    QFETCH(QString, printout);
+    QFETCH(QString, table);
+    if (printout != u"praceszcz"_s)
+        openOn(printout);
+    // the dataset reading the table fails to open, as at start-up with the table missing
+    gz::Dataset* ds = nullptr;
+    for (gz::Dataset* d : fdb->agroDatasets())
+        if (d->statement().endsWith(u" from "_s + table) && (printout == u"praceszcz"_s || d == dataset(printout)))
+            ds = d;
+    QVERIFY(ds);
+    sqlExec(env->agro(), u"drop table "_s + table);
+    ds->Close();
+    QVERIFY_THROWS_EXCEPTION(gz::DbError, ds->Open());
+    QString refusal; // what the data layer says of any use of the unopened dataset
+    try {
+        ds->Insert();
+    } catch (const gz::DbError& e) {
+        refusal = e.text();
+    }
+    QVERIFY(!refusal.isEmpty());
+    try {
+        wydr->report(printout);
+        QFAIL("an unopened dataset was printed");
+    } catch (const gz::DbError& e) {
+        QCOMPARE(e.text(), refusal);
+    }
+}
+
+void TestWydr::printOfUnopenedListShowsTheError()
+{
+    sqlExec(env->agro(), u"drop table matersiew"_s);
+    fdb->qmatsiew->Close();
+    QVERIFY_THROWS_EXCEPTION(gz::DbError, fdb->qmatsiew->Open());
+    QString refusal;
+    try {
+        fdb->qmatsiew->Insert();
+    } catch (const gz::DbError& e) {
+        refusal = e.text();
+    }
+    // a preview that opens anyway is noted and closed, so that the test goes on
+    bool previewShown = false;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+        if (auto* p = qobject_cast<Tpodglad*>(QApplication::activeModalWidget())) {
+            previewShown = true;
+            p->close();
+        }
+    });
+    watch.start(20);
+    Tlmatsiew list;
+    QStringList shown;
+    gz::test::onModal([&](QWidget* w) {
+        shown = gz::test::messagesWhile([&] { gz::test::click(w, u"Drukuj"_s); });
+        gz::test::click(w, u"Ok"_s);
+    });
+    list.showModal();
+    QCOMPARE(shown, QStringList {refusal});
+    QVERIFY(!previewShown);
 }
 
 void TestWydr::printsOnlyTheRowsFound()

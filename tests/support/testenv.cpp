@@ -61,7 +61,7 @@ AppFixture::AppFixture(const QStringList& windows, const std::function<void(cons
     fdb->openAll(path());
     for (const WindowEntry& e : programWindows())
         if (windows.contains(e.name)) {
-            m_created.insert(e.name, e.create(nullptr));
+            m_created.insert(e.name, e.make(nullptr));
             m_windows.prepend(e.name);
         }
     for (const QString& w : windows)

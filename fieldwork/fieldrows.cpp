@@ -1,0 +1,48 @@
+#include "fieldwork/fieldrows.h"
+#include <QApplication>
+#include <QMessageBox>
+#include <QWidget>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace gz {
+
+void appendWritten(Dataset* ds, const std::vector<std::pair<QString, QVariant>>& values)
+{
+    ds->Append();
+    try {
+        for (const auto& [column, value] : values)
+            ds->setValue(column, value);
+        ds->Post();
+    } catch (...) {
+        ds->Cancel();
+        throw;
+    }
+}
+
+bool holdsNumber(const Dataset* ds, const QString& column)
+{
+    if (!ds->Active() || ds->RecordCount() == 0 || !ds->hasField(column))
+        return true;
+    const QVariant v = ds->value(column);
+    if (v.isNull())
+        return true;
+    switch (v.metaType().id()) {
+    case QMetaType::Double:
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void tellBadInput(QWidget* parent, const QString& text)
+{
+    QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(), text, QMessageBox::Ok,
+                    parent ? parent->window() : nullptr);
+    box.setObjectName(u"inputBox"_s);
+    box.exec();
+}
+
+} // namespace gz

@@ -1,0 +1,106 @@
+// The help document: laid out by the build from its source and placed beside the program,
+// it describes every visible menu entry, the numbering and the data files; and what the
+// help and add-on commands say when they cannot open or start their file.
+#include "app/fgl.h"
+#include "app/program.h"
+#include "tests/support/testenv.h"
+#include "tests/support/ui.h"
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace gz::test;
+
+namespace {
+
+QString pdfText(const QString& pdf)
+{
+    QProcess p;
+    p.start(u"pdftotext"_s, {pdf, u"-"_s});
+    if (!p.waitForFinished(20000))
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The captions of the menu as the user sees it: visible entries and submenus.
+void collect(const QList<QAction*>& actions, QStringList& out)
+{
+    for (QAction* a : actions) {
+        if (!a->isVisible() || a->isSeparator())
+            continue;
+        out << a->text().remove(u'&');
+        if (a->menu())
+            collect(a->menu()->actions(), out);
+    }
+}
+
+} // namespace
+
+class TestHelp : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { pinPolishLocale(); }
+    void cleanup() { gz::destroyProgram(); }
+
+    void helpDocumentDescribesTheProgram()
+    {
+        const QString pdf = QStringLiteral(GZ_HELP_PDF);
+        QVERIFY2(QFile::exists(pdf), qPrintable(pdf));
+        if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
+            QSKIP("pdftotext is not installed");
+        // pdftotext writes a run of blanks as one, and wraps lines where the page does
+        const QString text = pdfText(pdf).simplified();
+        QVERIFY2(text.size() > 8000, "the help document is a placeholder");
+
+        TestFolder folder;
+        messagesWhile([] { gz::createProgram(); });
+        QStringList menu;
+        collect(gl->menuBar()->actions(), menu);
+        QVERIFY(menu.size() > 30);
+        QVERIFY(menu.contains(u"Rejesrt bydła"_s));
+        for (const QString& caption : std::as_const(menu))
+            QVERIFY2(text.contains(caption.simplified()), qPrintable(u"not described: "_s + caption));
+
+        for (const QString& topic : {u"Jak działają listy i edytory"_s, u"Numeracja dokumentów"_s, u"12/2014"_s,
+                                     u"Numeracja ostatnich dokumentów"_s, u"agro.db"_s, u"lumivara"_s,
+                                     u"Kopia zapasowa"_s, u"Odtworzenie z kopii"_s, u"Podgląd wydruku"_s})
+            QVERIFY2(text.contains(topic), qPrintable(u"no word on: "_s + topic));
+    }
+
+    void helpWithoutAViewerSaysItCannotBeOpened()
+    {
+        if (!QStandardPaths::findExecutable(u"xdg-open"_s).isEmpty())
+            QSKIP("a program that opens documents is installed here");
+        TestFolder folder;
+        QVERIFY(QFile::copy(QStringLiteral(GZ_HELP_PDF), folder.file(u"pomoc.pdf"_s)));
+        messagesWhile([] { gz::createProgram(); });
+        const QStringList shown = messagesWhile([] { gl->action(u"Pomocdoprogramu1"_s)->trigger(); });
+        QCOMPARE(shown, QStringList {u"Nie można otworzyć: "_s + QDir::toNativeSeparators(folder.file(u"pomoc.pdf"_s))});
+    }
+
+    void addOnThatCannotStartSaysSo()
+    {
+        TestFolder folder;
+        // there, but not a program that can be started
+        QVERIFY(QDir(folder.path()).mkpath(u"Dodatki/Pelm"_s));
+        const QString exe = folder.file(u"Dodatki/Pelm/Pelmora.exe"_s);
+        QFile f(exe);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("nie program");
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        messagesWhile([] { gz::createProgram(); });
+        const QStringList shown = messagesWhile([] { gl->action(u"Dopatybezporednie1"_s)->trigger(); });
+        QCOMPARE(shown, QStringList {u"Nie można uruchomić: "_s + QDir::toNativeSeparators(exe)});
+    }
+};
+
+QTEST_MAIN(TestHelp)
+#include "tst_help.moc"

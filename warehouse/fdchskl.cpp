@@ -1,0 +1,76 @@
+#include "warehouse/fdchskl.h"
+#include "common/dbcontrols.h"
+#include "data/fdb.h"
+#include "fieldwork/fieldrows.h"
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+
+using namespace Qt::Literals::StringLiterals;
+
+Tdchskl* dchskl = nullptr;
+
+const QStringList& Tdchskl::ingredientNames()
+{
+    static const QStringList names {u"Azot (N)"_s,      u"Bor (B)"_s,       u"Cynk (Zn)"_s,     u"Fosfor (P2O5)"_s,
+                                    u"Magnez (MGO)"_s,  u"Siarka (S)"_s,    u"Sód (Na)"_s,      u"Mangan |(Mn)"_s,
+                                    u"Miedź (Cu)"_s,    u"Molibden (Mo)"_s, u"Potas (K2O)"_s,   u"Wapń (CaO)"_s,
+                                    u"Żelazo (Fe)"_s};
+    return names;
+}
+
+Tdchskl::Tdchskl(QWidget* parent) : gz::EditorWindow(parent)
+{
+    setWindowTitle(u"Składnik chemii"_s);
+    setDataset(fdb->qchskl);
+
+    QFormLayout* p = page(u"Parametry"_s);
+    QWidget* pageWidget = p->parentWidget();
+    ComboBox1 = new QComboBox(pageWidget);
+    ComboBox1->setObjectName(u"ComboBox1"_s);
+    ComboBox1->setEditable(true);
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    ComboBox1->setMaxVisibleItems(17);
+    ComboBox1->addItems(ingredientNames());
+    addRow(p, u"Składnik"_s, ComboBox1);
+
+    auto* row = new QWidget(pageWidget);
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    Zawart = bound(row, u"DBEdit1"_s, u"Zawart"_s, new gz::DbEdit);
+    h->addWidget(Zawart, 1);
+    h->addWidget(labelFor(row, u"% wag"_s, Zawart));
+    auto* label = labelFor(pageWidget, u"Zawartość"_s, Zawart);
+    p->addRow(label, row);
+    resize(380, 140);
+}
+
+void Tdchskl::readUnbound()
+{
+    // A new ingredient finds the name last used; an existing one shows its own, so that
+    // changing its content never renames it.
+    gz::Dataset* ds = dataset();
+    if (ds->state() != gz::Dataset::dsInsert && ds->RecordCount() > 0)
+        ComboBox1->setCurrentText(ds->value(u"Składnik"_s).toString());
+}
+
+void Tdchskl::writeUnbound()
+{
+    gz::Dataset* ds = dataset();
+    if (!ds->isEditing())
+        ds->Edit();
+    // Also an empty name is stored: the row is kept.
+    const QString name = ComboBox1->currentText();
+    ds->setValue(u"Składnik"_s, name.isEmpty() ? QVariant() : QVariant(name));
+}
+
+void Tdchskl::AdvGlowButton1Click()
+{
+    if (!gz::holdsNumber(dataset(), u"Zawart"_s)) {
+        gz::tellBadInput(this, u"Zawartość musi być liczbą procentów wagowych, np. 12,5."_s);
+        Zawart->setFocus();
+        return;
+    }
+    gz::EditorWindow::AdvGlowButton1Click();
+}
