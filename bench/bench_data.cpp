@@ -4,7 +4,8 @@
 //   the floor (raw SQLite stepping every dataset's statement and touching every value)
 //   against our start-up opening all datasets; memory held against the file size;
 //   a filter on/off cycle on the largest dataset; ApplyUpdates of 1,000 cached changes
-//   against the same updates done raw in one transaction; restricting a link table of
+//   against the same updates done raw in one transaction (the write path alone, and with
+//   the buyer selection reading the contractors again); restricting a link table of
 //   as many rows (ten a owner) to one owner against SQLite selecting it through an index.
 // Usage: bench_data [rows]   (--smoke: a tiny run for CI)
 #include "data/fdb.h"
@@ -266,7 +267,7 @@ void restrictVsIndexed(const QString& dir, long rows)
         sqlite3_close(db);
     }
     std::mt19937 rng(11);
-    std::vector<int> probes(20000);
+    std::vector<int> probes(rows >= 100000 ? 20000 : 500);
     for (int& p : probes)
         p = 1 + int(rng() % unsigned(owners));
 
@@ -364,79 +365,89 @@ int main(int argc, char** argv)
 
     // 1,000 cached changes against the same updates done raw in one transaction; each
     // side five times with new values, the best time of each (a commit's sync varies).
+    // The write path alone first: the documents' buyer selection, which reads the
+    // contractors again after each write of them, is closed meanwhile; then with it.
     gz::Dataset* k = fdb->qkontr;
     const int n = std::min(1000, k->RecordCount());
-    double applyS = 1e9, rawS = 1e9;
     const QByteArray agroPath = dir.filePath(u"agro.db"_s).toUtf8();
-    for (int round = 0; round < 5; ++round) {
-        k->First();
-        for (int i = 0; i < n; ++i) {
-            k->Edit();
-            k->setValue(u"Telefon"_s, u"+48 7%1 000 "_s.arg(round) + QString::number(i));
-            k->Next();
-        }
-        t.restart();
-        k->ApplyUpdates();
-        applyS = std::min(applyS, double(t.nsecsElapsed()) / 1e9);
+    auto applyRounds = [&](double& applyS, double& rawS) {
+        applyS = rawS = 1e9;
+        for (int round = 0; round < 5; ++round) {
+            k->First();
+            for (int i = 0; i < n; ++i) {
+                k->Edit();
+                k->setValue(u"Telefon"_s, u"+48 7%1 000 "_s.arg(round) + QString::number(i));
+                k->Next();
+            }
+            t.restart();
+            k->ApplyUpdates();
+            applyS = std::min(applyS, double(t.nsecsElapsed()) / 1e9);
 
-        // Raw: the same updates as a careful hand would write them (one prepared
-        // statement, the row found by rowid and every value read), in one transaction.
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(agroPath.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-        sqlite3_stmt* sel = nullptr;
-        sqlite3_prepare_v2(db, "select rowid, * from kontrahent limit ?", -1, &sel, nullptr);
-        sqlite3_bind_int(sel, 1, n);
-        std::vector<std::vector<QByteArray>> rowsRead;
-        std::vector<std::vector<bool>> nulls;
-        while (sqlite3_step(sel) == SQLITE_ROW) {
-            std::vector<QByteArray> r;
-            std::vector<bool> nl;
-            for (int c = 0; c < sqlite3_column_count(sel); ++c) {
-                nl.push_back(sqlite3_column_type(sel, c) == SQLITE_NULL);
-                r.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(sel, c)), sqlite3_column_bytes(sel, c));
+            // Raw: the same updates as a careful hand would write them (one prepared
+            // statement, the row found by rowid and every value read), in one transaction.
+            sqlite3* db = nullptr;
+            sqlite3_open_v2(agroPath.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+            sqlite3_stmt* sel = nullptr;
+            sqlite3_prepare_v2(db, "select rowid, * from kontrahent limit ?", -1, &sel, nullptr);
+            sqlite3_bind_int(sel, 1, n);
+            std::vector<std::vector<QByteArray>> rowsRead;
+            std::vector<std::vector<bool>> nulls;
+            while (sqlite3_step(sel) == SQLITE_ROW) {
+                std::vector<QByteArray> r;
+                std::vector<bool> nl;
+                for (int c = 0; c < sqlite3_column_count(sel); ++c) {
+                    nl.push_back(sqlite3_column_type(sel, c) == SQLITE_NULL);
+                    r.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(sel, c)), sqlite3_column_bytes(sel, c));
+                }
+                rowsRead.push_back(std::move(r));
+                nulls.push_back(std::move(nl));
             }
-            rowsRead.push_back(std::move(r));
-            nulls.push_back(std::move(nl));
-        }
-        sqlite3_finalize(sel);
-        // A fresh connection, so the raw updates start with SQLite's page cache as cold
-        // as the data layer's.
-        sqlite3_close(db);
-        sqlite3_open_v2(agroPath.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-        std::vector<QByteArray> values;
-        for (int i = 0; i < n; ++i)
-            values.push_back((u"+48 8%1 000 "_s.arg(round) + QString::number(i)).toUtf8());
-        t.restart();
-        exec(db, "BEGIN IMMEDIATE");
-        sqlite3_stmt* up = nullptr;
-        sqlite3_prepare_v2(db,
-                           "update kontrahent set Telefon = ? where rowid = ? and id is ? and Nazwa is ? and Ulica is ? "
-                           "and Kod is ? and NIP is ? and Telefon is ? and Email is ? and \"Nr konta\" is ? "
-                           "and Uwagi is ? and typ is ?",
-                           -1, &up, nullptr);
-        for (size_t r = 0; r < rowsRead.size(); ++r) {
-            sqlite3_bind_text(up, 1, values[r].constData(), int(values[r].size()), SQLITE_STATIC);
-            sqlite3_bind_int64(up, 2, rowsRead[r][0].toLongLong());
-            for (size_t c = 1; c < rowsRead[r].size(); ++c) {
-                if (nulls[r][c])
-                    sqlite3_bind_null(up, int(c) + 2);
-                else
-                    sqlite3_bind_text(up, int(c) + 2, rowsRead[r][c].constData(), int(rowsRead[r][c].size()),
-                                      SQLITE_STATIC);
+            sqlite3_finalize(sel);
+            // A fresh connection, so the raw updates start with SQLite's page cache as cold
+            // as the data layer's.
+            sqlite3_close(db);
+            sqlite3_open_v2(agroPath.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+            std::vector<QByteArray> values;
+            for (int i = 0; i < n; ++i)
+                values.push_back((u"+48 8%1 000 "_s.arg(round) + QString::number(i)).toUtf8());
+            t.restart();
+            exec(db, "BEGIN IMMEDIATE");
+            sqlite3_stmt* up = nullptr;
+            sqlite3_prepare_v2(db,
+                               "update kontrahent set Telefon = ? where rowid = ? and id is ? and Nazwa is ? and Ulica is ? "
+                               "and Kod is ? and NIP is ? and Telefon is ? and Email is ? and \"Nr konta\" is ? "
+                               "and Uwagi is ? and typ is ?",
+                               -1, &up, nullptr);
+            for (size_t r = 0; r < rowsRead.size(); ++r) {
+                sqlite3_bind_text(up, 1, values[r].constData(), int(values[r].size()), SQLITE_STATIC);
+                sqlite3_bind_int64(up, 2, rowsRead[r][0].toLongLong());
+                for (size_t c = 1; c < rowsRead[r].size(); ++c) {
+                    if (nulls[r][c])
+                        sqlite3_bind_null(up, int(c) + 2);
+                    else
+                        sqlite3_bind_text(up, int(c) + 2, rowsRead[r][c].constData(), int(rowsRead[r][c].size()),
+                                          SQLITE_STATIC);
+                }
+                sqlite3_step(up);
+                sqlite3_reset(up);
             }
-            sqlite3_step(up);
-            sqlite3_reset(up);
+            sqlite3_finalize(up);
+            exec(db, "COMMIT");
+            rawS = std::min(rawS, double(t.nsecsElapsed()) / 1e9);
+            sqlite3_close(db);
+            // The data layer reads the table again, as the raw side changed it behind its back.
+            k->Close();
+            k->Open();
         }
-        sqlite3_finalize(up);
-        exec(db, "COMMIT");
-        rawS = std::min(rawS, double(t.nsecsElapsed()) / 1e9);
-        sqlite3_close(db);
-        // The data layer reads the table again, as the raw side changed it behind its back.
-        k->Close();
-        k->Open();
-    }
+    };
+    double applyS, rawS, followedS, followedRawS;
+    fdb->qkontrdok->Close();
+    applyRounds(applyS, rawS);
+    fdb->qkontrdok->Open();
+    applyRounds(followedS, followedRawS);
     std::printf("apply_changes: %d\napply_ms: %.1f\napply_raw_ms: %.1f\napply_vs_floor: %.2f\n", n, applyS * 1e3,
                 rawS * 1e3, applyS / rawS);
+    std::printf("apply_followed_ms: %.1f\napply_followed_vs_floor: %.2f\n", followedS * 1e3, followedS / followedRawS);
     delete fdb;
     fdb = nullptr;
 

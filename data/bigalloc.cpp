@@ -7,7 +7,8 @@
 namespace gz {
 
 namespace {
-constexpr size_t kMapFrom = size_t(1) << 20;
+// From here on a huge page is worth it even if the request fills only half of it.
+constexpr size_t kMapFrom = kHugePage / 2;
 
 size_t mappedSize(size_t bytes)
 {

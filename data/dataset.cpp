@@ -97,6 +97,7 @@ void Dataset::Open()
         m_rows.clear();
         m_pending.clear();
         m_indexes.clear();
+        m_filteredColumns.clear();
         m_posOf.clear();
         while (st.step())
             m_store.appendFromStatement(st.handle(), 1, sqlite3_column_int64(st.handle(), 0));
@@ -146,6 +147,7 @@ void Dataset::Close()
     m_rows.clear();
     m_vis.clear();
     m_indexes.clear();
+    m_filteredColumns.clear();
     m_posOf.clear();
     m_pending.clear();
     m_buf.clear();
@@ -261,7 +263,11 @@ void Dataset::setValue(int col, const QVariant& v)
 {
     requireEditing();
     QString error;
-    m_buf[size_t(col)] = toStored(v, m_cols[size_t(col)].type, &error);
+    const QVariant stored = toStored(v, m_cols[size_t(col)].type, &error);
+    // A value the column cannot take is kept as given, so that it shows as typed, and
+    // refused when the row is stored.
+    m_buf[size_t(col)] = error.isEmpty() ? stored : v;
+    m_bad[size_t(col)] = error;
     m_changed[size_t(col)] = true;
     emit rowChanged(m_cur);
 }

@@ -164,7 +164,9 @@ private:
 
     // editing
     int postInsert(); // writes the new row at once: its storage row
-    void applyPending();
+    QStringList applyPending(); // the refusals, as told to the user
+    void dropRefused(const Pending& p, QStringList& messages);
+    QString describeRow(int id) const; // names a row in a message
 
     // filter
     bool matchesFilter(int id) const;
@@ -214,6 +216,8 @@ private:
     bool m_filterParsed = false; // m_filterSpec states m_filterText
     int m_filterCol = -1;
     std::vector<std::unique_ptr<ColumnIndex>> m_indexes;
+    bool m_filterRestricts = false;    // the filter came from restrictTo
+    std::vector<int> m_filteredColumns; // columns an equality filter used since opening
     mutable std::vector<int, BigAllocator<int>> m_posOf; // storage row -> place in m_rows; checked on use
 };
 

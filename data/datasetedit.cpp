@@ -3,6 +3,7 @@
 #include "data/dataset.h"
 #include "data/sqlite.h"
 #include <algorithm>
+#include <sqlite3.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -181,6 +182,11 @@ void Dataset::Cancel()
 void Dataset::Post()
 {
     requireEditing();
+    // A value the column cannot take is refused here, not stored altered; the row stays
+    // in edit state with what was typed.
+    for (const QString& bad : m_bad)
+        if (!bad.isEmpty())
+            fail(bad);
     Busy busy;
     const int pos = m_cur;
     int newId;
@@ -195,7 +201,8 @@ void Dataset::Post()
             finishEdit();
             return;
         }
-        newId = m_store.appendValues(m_buf, m_store.rowid(orig));
+        // The cells not set keep their stored bytes, whatever they are.
+        newId = m_store.appendEdited(orig, m_buf, m_changed, m_store.rowid(orig));
         if (m_mode == Immediate) {
             // On a refusal the appended copy is simply unused and the row stays in edit state.
             if (!named([&] { return m_writer.update(orig, newId); }))
@@ -271,56 +278,154 @@ void Dataset::ApplyUpdates()
     if (m_pending.empty())
         return;
     Busy busy;
-    named([&] { applyPending(); });
-    emit written();
+    const size_t before = m_pending.size();
+    const QStringList refused = named([&] { return applyPending(); });
+    if (m_pending.size() < before)
+        emit written();
+    if (!refused.isEmpty())
+        fail(refused.join(u'\n'));
 }
 
-void Dataset::applyPending()
+namespace {
+// A refusal that concerns only the row being written (a constraint of the table, a value
+// it cannot take, a row that could not be read back), rather than the file as a whole (locked,
+// full, read-only): the other changes can still be written.
+bool refusesOnlyThisRow(const DbError& e)
 {
-    // All pending changes go in one transaction: all are written or none, and what
-    // the database refused stays pending, to be sent again.
-    struct Done {
+    switch (e.code() & 0xff) {
+    case 0: // the data layer's own
+    case SQLITE_CONSTRAINT:
+    case SQLITE_MISMATCH:
+    case SQLITE_TOOBIG:
+    case SQLITE_RANGE:
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
+QStringList Dataset::applyPending()
+{
+    // All pending changes go in one transaction. A change whose row was changed or deleted
+    // elsewhere is dropped and the row read again; a change the table refuses stays pending;
+    // the others are written. When the file itself refuses (locked, full), nothing is
+    // written and everything stays pending, to be sent again.
+    struct Inserted {
         size_t pending;
-        int readBackId;
+        int row;
     };
-    std::vector<Done> inserted;
+    std::vector<Inserted> inserted;
+    std::vector<size_t> stale, kept;
+    QStringList messages;
     {
         Transaction tx(*m_conn);
         for (size_t i = 0; i < m_pending.size(); ++i) {
             const Pending& p = m_pending[i];
-            switch (p.kind) {
-            case Pending::Ins: {
-                std::vector<QVariant> values(m_cols.size());
-                std::vector<bool> set(m_cols.size());
-                for (size_t c = 0; c < m_cols.size(); ++c) {
-                    values[c] = m_store.value(p.cur, int(c));
-                    set[c] = !values[c].isNull();
+            try {
+                switch (p.kind) {
+                case Pending::Ins: {
+                    std::vector<QVariant> values(m_cols.size());
+                    std::vector<bool> set(m_cols.size());
+                    for (size_t c = 0; c < m_cols.size(); ++c) {
+                        values[c] = m_store.value(p.cur, int(c));
+                        set[c] = !values[c].isNull();
+                    }
+                    inserted.push_back({i, m_writer.insert(values, set)});
+                    break;
                 }
-                inserted.push_back({i, m_writer.insert(values, set)});
-                break;
-            }
-            case Pending::Upd:
-                if (!m_writer.update(p.orig, p.cur))
-                    fail(kStale);
-                break;
-            case Pending::Del:
-                if (!m_writer.remove(p.orig))
-                    fail(kStale);
-                break;
+                case Pending::Upd:
+                    if (!m_writer.update(p.orig, p.cur))
+                        stale.push_back(i);
+                    break;
+                case Pending::Del:
+                    if (!m_writer.remove(p.orig))
+                        stale.push_back(i);
+                    break;
+                }
+            } catch (const DbError& e) {
+                if (!refusesOnlyThisRow(e))
+                    throw;
+                kept.push_back(i);
+                messages << e.text();
             }
         }
         tx.commit();
     }
     // Only now, with everything stored, do the rows take what the database gave them.
-    for (const Done& d : inserted) {
-        const int old = m_pending[d.pending].cur;
-        replaceId(old, d.readBackId);
+    for (const Inserted& d : inserted) {
+        replaceId(m_pending[d.pending].cur, d.row);
         const auto& v = vis();
-        const auto it = std::find(v.begin(), v.end(), d.readBackId);
+        const auto it = std::find(v.begin(), v.end(), d.row);
         if (it != v.end())
             emit rowChanged(int(it - v.begin()));
     }
-    m_pending.clear();
+    QStringList staleMessages;
+    if (!stale.empty()) {
+        emit aboutToReset();
+        for (size_t i : stale)
+            dropRefused(m_pending[i], staleMessages);
+        m_cur = vis().empty() ? -1 : std::clamp(m_cur, 0, int(vis().size()) - 1);
+        m_eof = vis().empty();
+        emit reset();
+        emit currentChanged(m_cur);
+    }
+    std::vector<Pending> still;
+    for (size_t i : kept)
+        still.push_back(m_pending[i]);
+    m_pending = std::move(still);
+    return staleMessages + messages;
+}
+
+void Dataset::dropRefused(const Pending& p, QStringList& messages)
+{
+    // The row as the file holds it now takes the place of ours.
+    const int fresh = m_writer.reread(m_store.rowid(p.orig));
+    const QString name = describeRow(p.orig);
+    const QString changed = u"Wiersz „%1” został zmieniony poza programem; zachowano wersję z pliku."_s.arg(name);
+    if (p.kind == Pending::Upd) {
+        if (fresh >= 0) {
+            replaceId(p.cur, fresh);
+            messages << changed;
+            return;
+        }
+        messages << u"Wiersz „%1” został usunięty poza programem; zmiana nie została zapisana."_s.arg(name);
+        const int rp = rowsIndexOf(p.cur);
+        if (rp >= 0)
+            m_rows.erase(m_rows.begin() + rp);
+        if (m_filtered)
+            m_vis.erase(std::remove(m_vis.begin(), m_vis.end(), p.cur), m_vis.end());
+        liveRemoved(p.cur);
+        return;
+    }
+    if (fresh < 0)
+        return; // a deletion of a row deleted elsewhere: as wanted
+    messages << changed;
+    const int rp = std::clamp(p.pos, 0, int(m_rows.size()));
+    m_rows.insert(m_rows.begin() + rp, fresh);
+    liveAdded(fresh);
+    if (m_filtered && matchesFilter(fresh)) {
+        // in view at the same place among the rows in view
+        const auto at = std::find_if(m_vis.begin(), m_vis.end(), [&](int id) { return rowsIndexOf(id) > rp; });
+        m_vis.insert(at, fresh);
+    }
+}
+
+QString Dataset::describeRow(int id) const
+{
+    // By its first text, as the farmer knows it (a plot's number, a name); else its first value.
+    QString first;
+    for (int c = 0; c < fieldCount(); ++c) {
+        const QVariant v = m_store.value(id, c);
+        if (v.isNull())
+            continue;
+        if (m_cols[size_t(c)].type == ColType::Text && v.metaType().id() == QMetaType::QString
+            && !v.toString().trimmed().isEmpty())
+            return v.toString();
+        if (first.isEmpty())
+            first = gz::formatForDisplay(fromStored(v, m_cols[size_t(c)].type));
+    }
+    return first.isEmpty() ? QString::number(m_store.rowid(id)) : first;
 }
 
 void Dataset::CancelUpdates()

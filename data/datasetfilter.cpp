@@ -22,6 +22,7 @@ void Dataset::setFilter(const QString& text)
 {
     m_filterText = text;
     m_filterParsed = false;
+    m_filterRestricts = false;
     m_filterCol = -1;
     if (m_filtered && Active()) {
         checkBrowseMode();
@@ -52,6 +53,7 @@ void Dataset::restrictTo(const QString& column, const QVariant& value)
     m_filterSpec = spec;
     m_filterText = spec.toText();
     m_filterParsed = true;
+    m_filterRestricts = true;
     m_filterCol = -1;
     m_filtered = true;
     if (Active())
@@ -138,8 +140,20 @@ void Dataset::rebuildView()
     m_filterCol = fieldIndex(m_filterSpec.column);
     if (m_filterCol < 0)
         fail(u"Nie znaleziono pola '%1' w %2"_s.arg(m_filterSpec.column, m_name));
-    if (!m_filterSpec.indexable()) {
-        // "= NULL" and partial texts: one pass over the rows.
+    // A one-off filter costs one pass over the rows, about what building an index costs;
+    // a restriction, or a column filtered again, is served by the column's index.
+    bool useIndex = false;
+    if (m_filterSpec.indexable()) {
+        const bool again = std::find(m_filteredColumns.begin(), m_filteredColumns.end(), m_filterCol)
+            != m_filteredColumns.end();
+        const bool built = std::any_of(m_indexes.begin(), m_indexes.end(), [this](const auto& ix) {
+            return ix->col == m_filterCol && ix->kind == m_filterSpec.kind;
+        });
+        useIndex = m_filterRestricts || again || built;
+        if (!again)
+            m_filteredColumns.push_back(m_filterCol);
+    }
+    if (!useIndex) {
         m_vis.reserve(m_rows.size());
         for (int id : m_rows)
             if (id < 0 || matchesFilter(id))

@@ -11,13 +11,14 @@ namespace gz {
 class DbError : public std::exception
 {
 public:
-    explicit DbError(QString text, QString statement = QString())
-        : m_text(std::move(text)), m_statement(std::move(statement)), m_utf8(m_text.toUtf8())
+    explicit DbError(QString text, QString statement = QString(), int code = 0)
+        : m_text(std::move(text)), m_statement(std::move(statement)), m_code(code), m_utf8(m_text.toUtf8())
     {
     }
     const QString& text() const noexcept { return m_text; }
     const QString& dataset() const noexcept { return m_dataset; }
     const QString& statement() const noexcept { return m_statement; }
+    int code() const noexcept { return m_code; } // SQLite's extended result code; 0: the data layer's own
     const char* what() const noexcept override { return m_utf8.constData(); }
 
     // The innermost dataset that saw the error names it.
@@ -32,6 +33,7 @@ private:
     QString m_text;
     QString m_dataset;
     QString m_statement;
+    int m_code;
     QByteArray m_utf8;
 };
 

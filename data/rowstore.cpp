@@ -3,7 +3,9 @@
 #include <QByteArray>
 #include <QString>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <sqlite3.h>
 
 namespace gz {
@@ -109,7 +111,10 @@ void putValue(std::string& s, const QVariant& v)
 
 void RowStore::FreeBlock::operator()(char* p) const
 {
-    bigFree(p, size);
+    if (size >= kBlock)
+        bigFree(p, size);
+    else
+        std::free(p);
 }
 
 void RowStore::reset(int ncols)
@@ -127,7 +132,12 @@ int RowStore::commit()
     if (m_blocks.empty() || m_blockUsed + n > m_blockSize) {
         // Blocks grow from small to large, so a small table holds little memory.
         m_blockSize = std::max(std::min(kBlock, m_blockSize ? m_blockSize * 2 : size_t(4096)), n);
-        m_blocks.push_back(Block(static_cast<char*>(bigAllocate(m_blockSize)), FreeBlock {m_blockSize}));
+        // Only full-size blocks are mapped for huge pages: a smaller one would still hold
+        // a whole huge page.
+        char* block = static_cast<char*>(m_blockSize >= kBlock ? bigAllocate(m_blockSize) : std::malloc(m_blockSize));
+        if (!block)
+            throw std::bad_alloc();
+        m_blocks.push_back(Block(block, FreeBlock {m_blockSize}));
         m_blockUsed = 0;
     }
     char* p = m_blocks.back().get() + m_blockUsed;

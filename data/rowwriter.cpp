@@ -67,9 +67,12 @@ int RowWriter::reread(int64_t rowid)
     sqlite3_bind_int64(st.handle(), 1, rowid);
     if (!st.step())
         return -1;
-    if (sqlite3_column_count(st.handle()) - 1 != m_store.columns())
+    const bool sameColumns = sqlite3_column_count(st.handle()) - 1 == m_store.columns();
+    const int row = sameColumns ? m_store.appendFromStatement(st.handle(), 1, rowid) : -1;
+    st.reset(); // a statement left on a row keeps the file locked against other programs
+    if (!sameColumns)
         throw DbError(u"Tabela %1 ma inne kolumny niż odczytane"_s.arg(m_table), QString::fromUtf8(sqlite3_sql(st.handle())));
-    return m_store.appendFromStatement(st.handle(), 1, rowid);
+    return row;
 }
 
 int RowWriter::insert(const std::vector<QVariant>& values, const std::vector<bool>& set)
@@ -87,6 +90,8 @@ int RowWriter::insert(const std::vector<QVariant>& values, const std::vector<boo
         ? u"insert into "_s + m_quotedTable + u" default values"_s
         : u"insert into "_s + m_quotedTable + u" ("_s + names.join(u", "_s) + u") values ("_s + marks.join(u", "_s)
             + u')';
+    // The insert and its read-back stand or fall together: a failure leaves no row behind.
+    Savepoint sp(*m_conn);
     Statement& st = prepared(sql);
     for (size_t i = 0; i < cols.size(); ++i)
         st.bind(int(i) + 1, values[cols[i]]);
@@ -94,6 +99,7 @@ int RowWriter::insert(const std::vector<QVariant>& values, const std::vector<boo
     const int row = reread(sqlite3_last_insert_rowid(m_conn->handle()));
     if (row < 0)
         throw DbError(u"Dodany wiersz nie został odczytany z tabeli %1."_s.arg(m_table), sql);
+    sp.release();
     return row;
 }
 

@@ -34,15 +34,17 @@ void Connection::close()
 
 void Connection::fail(const char* statement) const
 {
-    throw DbError(m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : u"Brak połączenia z bazą danych"_s,
-                  QString::fromUtf8(statement));
+    if (!m_db)
+        throw DbError(u"Brak połączenia z bazą danych"_s, QString::fromUtf8(statement));
+    throw DbError(QString::fromUtf8(sqlite3_errmsg(m_db)), QString::fromUtf8(statement),
+                  sqlite3_extended_errcode(m_db));
 }
 
 void Connection::fail(int rc, const char* statement) const
 {
     if (m_db && sqlite3_errcode(m_db) == rc)
         fail(statement);
-    throw DbError(QString::fromUtf8(sqlite3_errstr(rc)), QString::fromUtf8(statement));
+    throw DbError(QString::fromUtf8(sqlite3_errstr(rc)), QString::fromUtf8(statement), rc);
 }
 
 void Connection::exec(const char* sql)
@@ -50,10 +52,10 @@ void Connection::exec(const char* sql)
     if (!m_db)
         fail();
     char* err = nullptr;
-    if (sqlite3_exec(m_db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+    if (const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, &err); rc != SQLITE_OK) {
         QString msg = QString::fromUtf8(err ? err : sqlite3_errmsg(m_db));
         sqlite3_free(err);
-        throw DbError(msg, QString::fromUtf8(sql));
+        throw DbError(msg, QString::fromUtf8(sql), sqlite3_extended_errcode(m_db));
     }
 }
 

@@ -1,6 +1,8 @@
 #include "data/values.h"
 #include <QByteArray>
 #include <QLocale>
+#include <cmath>
+#include <limits>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -83,6 +85,16 @@ QDateTime parseStoredDateTime(const QString& s)
     return dt;
 }
 
+namespace {
+constexpr double kInt64Limit = 9223372036854775808.0; // 2^63
+
+// A whole number that a 64-bit integer holds exactly.
+bool isWhole(double d)
+{
+    return d >= -kInt64Limit && d < kInt64Limit && d == std::trunc(d);
+}
+} // namespace
+
 QVariant typedNull(ColType t)
 {
     switch (t) {
@@ -106,7 +118,7 @@ QVariant fromStored(const QVariant& raw, ColType t)
     case ColType::Integer:
         if (id == QMetaType::Double) {
             const double d = raw.toDouble();
-            if (d == double(qlonglong(d)))
+            if (isWhole(d))
                 return QVariant(qlonglong(d));
         }
         return raw;
@@ -147,64 +159,114 @@ QVariant fromStored(const QVariant& raw, ColType t)
     return raw;
 }
 
+namespace {
+
+// The years a stored date can have: four digits.
+bool storableYear(const QDate& d)
+{
+    return d.year() >= 0 && d.year() <= 9999;
+}
+
+QString dateText(const QDate& d)
+{
+    return u"%1-%2-%3"_s.arg(d.year()).arg(d.month(), 2, 10, QChar(u'0')).arg(d.day(), 2, 10, QChar(u'0'));
+}
+
+QVariant refuse(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+    return QVariant();
+}
+
+} // namespace
+
 QVariant toStored(const QVariant& v, ColType t, QString* error)
 {
-    Q_UNUSED(error)
+    if (error)
+        error->clear();
     if (!v.isValid() || v.isNull())
         return QVariant();
     const int id = v.metaType().id();
-    if (id == QMetaType::QDate) {
-        const QDate d = v.toDate();
-        return d.isValid() ? QVariant(d.toString(Qt::ISODate)) : QVariant();
-    }
-    if (id == QMetaType::QDateTime) {
-        const QDateTime d = v.toDateTime();
-        if (!d.isValid())
-            return QVariant();
-        if (t == ColType::Date)
-            return QVariant(d.date().toString(Qt::ISODate));
-        return QVariant(d.toString(u"yyyy-MM-ddTHH:mm:ss"_s));
+    if (id == QMetaType::QDate || id == QMetaType::QDateTime) {
+        const QDateTime dt = id == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
+        if (!dt.isValid())
+            return QVariant(); // no date: the column is cleared
+        if (!storableYear(dt.date()))
+            return refuse(error, u"Nieprawidłowa data: "_s + dateText(dt.date()));
+        if (id == QMetaType::QDate || t == ColType::Date)
+            return QVariant(dt.date().toString(Qt::ISODate));
+        return QVariant(dt.toString(u"yyyy-MM-ddTHH:mm:ss"_s));
     }
     if (id == QMetaType::Bool)
         return QVariant(qlonglong(v.toBool() ? 1 : 0));
-    if (id == QMetaType::Int || id == QMetaType::LongLong || id == QMetaType::UInt || id == QMetaType::ULongLong
-        || id == QMetaType::Short || id == QMetaType::Long) {
+    if (id == QMetaType::Int || id == QMetaType::LongLong || id == QMetaType::UInt || id == QMetaType::Short
+        || id == QMetaType::UShort || id == QMetaType::Long) {
         if (t == ColType::Real)
             return QVariant(v.toDouble());
         return QVariant(v.toLongLong());
     }
+    if (id == QMetaType::ULongLong || id == QMetaType::ULong) {
+        const qulonglong u = v.toULongLong();
+        if (t == ColType::Real)
+            return QVariant(double(u));
+        if (u > qulonglong(std::numeric_limits<qlonglong>::max()))
+            return refuse(error, u"Nieprawidłowa liczba całkowita: "_s + QString::number(u));
+        return QVariant(qlonglong(u));
+    }
     if (id == QMetaType::Double || id == QMetaType::Float) {
         const double d = v.toDouble();
-        if ((t == ColType::Integer || t == ColType::Boolean) && d == double(qlonglong(d)))
+        if (t == ColType::Integer || t == ColType::Boolean) {
+            if (!isWhole(d))
+                return refuse(error, u"Nieprawidłowa liczba całkowita: "_s + QLocale().toString(d, 'g', QLocale::FloatingPointShortest));
             return QVariant(qlonglong(d));
+        }
         return QVariant(d);
     }
     if (id == QMetaType::QByteArray)
         return v;
-    QString s = v.toString();
+    const QString s = v.toString();
+    const QString trimmed = s.trimmed();
     switch (t) {
     case ColType::Integer:
     case ColType::Boolean:
     case ColType::Real: {
-        if (s.trimmed().isEmpty())
+        if (trimmed.isEmpty())
             return QVariant();
         bool ok = false;
         if (t != ColType::Real) {
-            const qlonglong x = s.trimmed().toLongLong(&ok);
+            const qlonglong x = trimmed.toLongLong(&ok);
             if (ok)
                 return QVariant(x);
+            if (t == ColType::Boolean) {
+                const QString b = trimmed.toLower();
+                if (b == u"true"_s || b == u"false"_s)
+                    return QVariant(qlonglong(b == u"true"_s));
+            }
         }
-        double d = QLocale().toDouble(s.trimmed(), &ok);
+        // In the system's format ("1,5" in Poland) or in the C format ("1.5").
+        double d = QLocale().toDouble(trimmed, &ok);
         if (!ok)
-            d = s.trimmed().toDouble(&ok);
-        if (ok)
-            return t == ColType::Real ? QVariant(d) : QVariant(qlonglong(d));
-        return QVariant(s);
+            d = trimmed.toDouble(&ok);
+        if (ok && std::isfinite(d)) {
+            if (t == ColType::Real)
+                return QVariant(d);
+            if (isWhole(d))
+                return QVariant(qlonglong(d));
+        }
+        if (t == ColType::Real)
+            return refuse(error, u"Nieprawidłowa liczba: "_s + s);
+        if (t == ColType::Boolean)
+            return refuse(error, u"Nieprawidłowa wartość logiczna: "_s + s);
+        return refuse(error, u"Nieprawidłowa liczba całkowita: "_s + s);
     }
     case ColType::Date:
     case ColType::DateTime:
-        if (s.trimmed().isEmpty())
+        if (trimmed.isEmpty())
             return QVariant();
+        // A date as text is stored as it is written, if it is a date at all.
+        if (t == ColType::Date ? !parseStoredDate(s).isValid() : !parseStoredDateTime(s).isValid())
+            return refuse(error, u"Nieprawidłowa data: "_s + s);
         return QVariant(s);
     default:
         return QVariant(s);

@@ -241,22 +241,6 @@ private slots:
         QCOMPARE(sqlValue(env->agro(), u"select Nazwa from kontener"_s).toString(), u"Beczka"_s);
     }
 
-    void staleCachedChangeIsReportedAndKept()
-    {
-        sqlExec(env->agro(), u"insert into kontener (Nazwa) values ('Zbiornik')"_s);
-        fdb->qkont->Close();
-        fdb->qkont->Open();
-        sqlExec(env->agro(), u"update kontener set Symbol = 'Z1'"_s);
-        fdb->qkont->Edit();
-        fdb->qkont->setValue(u"Nazwa"_s, u"Zbiornik 2"_s);
-        QVERIFY_THROWS_EXCEPTION(DbError, fdb->qkont->ApplyUpdates());
-        QCOMPARE(fdb->qkont->pendingCount(), 1);
-        QVERIFY_THROWS_EXCEPTION(DbError, fdb->qkont->ApplyUpdates()); // sent again, refused again
-        fdb->qkont->CancelUpdates();
-        QCOMPARE(fdb->qkont->value(u"Nazwa"_s).toString(), u"Zbiornik"_s);
-        QCOMPARE(sqlValue(env->agro(), u"select Nazwa || Symbol from kontener"_s).toString(), u"ZbiornikZ1"_s);
-    }
-
     // Link rows may repeat: a delete removes exactly one of them.
     void deletingOneOfTwoIdenticalRows()
     {
