@@ -1,14 +1,21 @@
 #include "app/fgl.h"
+#include "app/fplan.h"
 #include "app/plannermonthview.h"
 #include "app/windowtable.h"
+#include "documents/fedok.h"
+#include "documents/fldok.h"
+#include "documents/fnrdok.h"
 #include "farm/fgosp.h"
 #include "farm/flagrof.h"
 #include "farm/fldzial.h"
 #include "farm/fllrosl.h"
 #include "fieldwork/fllmasz.h"
 #include "fieldwork/fltypr.h"
-#include "fieldwork/fzestaw.h"
 #include "map/mappanel.h"
+#include "livestock/frasy.h"
+#include "livestock/frbyd.h"
+#include "livestock/species.h"
+#include "fieldwork/fzestaw.h"
 #include "people/flkontr.h"
 #include "people/flprac.h"
 #include "warehouse/flchem.h"
@@ -114,6 +121,7 @@ Tgl::Tgl(QWidget* parent) : QMainWindow(parent)
     auto* planner = new gz::PlannerMonthView;
     planner->setObjectName(u"DBPlannerMonthView1"_s);
     planner->setDataset(fdb->tplan); // follows the dataset: filled once it opens
+    connect(planner, &gz::PlannerMonthView::newTaskRequested, this, [](QDate a, QDate b) { if (plan) plan->showFor(a, b); });
     setPlanner(planner);
     buildMenu();
     FormCreate();
@@ -256,6 +264,84 @@ void Tgl::lagrofagiExecute()
     lagrof->showModal();
 }
 
+void Tgl::ldokExecute()
+{
+    ldok->showModal();
+}
+
+// The five new-document actions: one procedure, the kind and its counter column.
+void Tgl::fakturaExecute()
+{
+    edok->newDocument(u"Faktura Vat"_s, u"1"_s);
+}
+
+void Tgl::faktrrExecute()
+{
+    edok->newDocument(u"Faktura RR"_s, u"2"_s);
+}
+
+void Tgl::proformaExecute()
+{
+    edok->newDocument(u"Faktura ProForma"_s, u"3"_s);
+}
+
+void Tgl::RachunekExecute()
+{
+    edok->newDocument(u"Rachunek"_s, u"4"_s);
+}
+
+void Tgl::zamowienieExecute()
+{
+    edok->newDocument(u"Zamówienie"_s, u"5"_s);
+}
+
+void Tgl::Numeracjadokumentw1Click()
+{
+    nrdok->showModal();
+}
+
+// The four registers: cattle, goats, sheep, pigs.
+void Tgl::Rejeret1Click()
+{
+    rbyd->showRegister(allSpecies()[0]);
+}
+
+void Tgl::Rejestrkz1Click()
+{
+    rbyd->showRegister(allSpecies()[1]);
+}
+
+void Tgl::Rejestrowiec1Click()
+{
+    rbyd->showRegister(allSpecies()[2]);
+}
+
+void Tgl::Rejestrwi1Click()
+{
+    rbyd->showRegister(allSpecies()[3]);
+}
+
+// The breeds of the four species, in the same order.
+void Tgl::Gatunkibyda1Click()
+{
+    rasy->showSpecies(allSpecies()[0]);
+}
+
+void Tgl::Gatunkikz1Click()
+{
+    rasy->showSpecies(allSpecies()[1]);
+}
+
+void Tgl::Gatunkiowiec1Click()
+{
+    rasy->showSpecies(allSpecies()[2]);
+}
+
+void Tgl::Gatunkiwi1Click()
+{
+    rasy->showSpecies(allSpecies()[3]);
+}
+
 void Tgl::MaszynyExecute()
 {
     llmasz->showModal();
@@ -275,18 +361,3 @@ void Tgl::lNawozyExecute()
 // Commands of windows still to come: their entries stay disabled until they land.
 void Tgl::Dodajpracpolow1Click() {}
 void Tgl::Pracepolowe1Click() {}
-void Tgl::Rejeret1Click() {}
-void Tgl::Rejestrkz1Click() {}
-void Tgl::Rejestrowiec1Click() {}
-void Tgl::Rejestrwi1Click() {}
-void Tgl::ldokExecute() {}
-void Tgl::fakturaExecute() {}
-void Tgl::faktrrExecute() {}
-void Tgl::proformaExecute() {}
-void Tgl::RachunekExecute() {}
-void Tgl::zamowienieExecute() {}
-void Tgl::Gatunkibyda1Click() {}
-void Tgl::Gatunkikz1Click() {}
-void Tgl::Gatunkiowiec1Click() {}
-void Tgl::Gatunkiwi1Click() {}
-void Tgl::Numeracjadokumentw1Click() {}

@@ -65,12 +65,12 @@ Tplan::Tplan(QWidget* parent)
     AdvGlowButton1->setObjectName(u"AdvGlowButton1"_s);
     AdvGlowButton2 = new QPushButton(u"Anuluj"_s, this);
     AdvGlowButton2->setObjectName(u"AdvGlowButton2"_s);
-    // Enter in the text box makes a new line; it must not press a button.
+    // Enter confirms from anywhere but the text box, where it makes a new line.
     for (QPushButton* b : {AdvGlowButton1, AdvGlowButton2}) {
         b->setAutoDefault(false);
-        b->setDefault(false);
         b->setMinimumWidth(90);
     }
+    AdvGlowButton1->setDefault(true);
     connect(AdvGlowButton1, &QPushButton::clicked, this, &Tplan::AdvGlowButton1Click);
     connect(AdvGlowButton2, &QPushButton::clicked, this, &Tplan::AdvGlowButton2Click);
 
@@ -88,6 +88,7 @@ Tplan::Tplan(QWidget* parent)
     grid->addWidget(DateTimePicker2, 4, 1);
     grid->addItem(new QSpacerItem(0, 14), 5, 0);
     auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
     buttons->addStretch(1);
     buttons->addWidget(AdvGlowButton1);
     buttons->addWidget(AdvGlowButton2);
@@ -99,10 +100,10 @@ Tplan::Tplan(QWidget* parent)
     setTabOrder(AdvGlowButton1, AdvGlowButton2);
 }
 
-int Tplan::showFor(const QDate& day)
+int Tplan::showFor(const QDate& first, const QDate& last)
 {
-    DateTimePicker1->setDate(day);
-    DateTimePicker2->setDate(day);
+    DateTimePicker1->setDate(first);
+    DateTimePicker2->setDate(last);
     Memo1->setFocus();
     return exec();
 }

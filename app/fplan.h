@@ -24,8 +24,9 @@ public:
     QPushButton* AdvGlowButton1;      // "Ok"
     QPushButton* AdvGlowButton2;      // "Anuluj"
 
-    // Sets both dates to `day` and shows the window modally.
-    int showFor(const QDate& day);
+    // Sets both dates to `day` (or to first and last) and shows the window modally.
+    int showFor(const QDate& day) { return showFor(day, day); }
+    int showFor(const QDate& first, const QDate& last);
 
 public slots:
     void AdvGlowButton1Click();

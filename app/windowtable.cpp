@@ -1,6 +1,10 @@
 #include "app/windowtable.h"
 #include "app/fplan.h"
 #include "app/ftest.h"
+#include "documents/fdprod.h"
+#include "documents/fedok.h"
+#include "documents/fldok.h"
+#include "documents/fnrdok.h"
 #include "farm/fdzial.h"
 #include "farm/fgosp.h"
 #include "farm/flagrof.h"
@@ -12,10 +16,18 @@
 #include "fieldwork/fnzestaw.h"
 #include "fieldwork/fszzestaw.h"
 #include "fieldwork/ftypr.h"
-#include "fieldwork/fzestaw.h"
 #include "map/fdmap.h"
 #include "map/fjs.h"
 #include "map/fmapa.h"
+#include "livestock/febyd.h"
+#include "livestock/feras.h"
+#include "livestock/ffinanse.h"
+#include "livestock/fpotom.h"
+#include "livestock/frasy.h"
+#include "livestock/frbyd.h"
+#include "livestock/fwaga.h"
+#include "livestock/fzywien.h"
+#include "fieldwork/fzestaw.h"
 #include "people/fdkontr.h"
 #include "people/fdprac.h"
 #include "people/flkontr.h"
@@ -81,11 +93,23 @@ const std::vector<WindowEntry>& programWindows()
         window<dzial>(u"dzial"_s),
         window<ltypr>(u"ltypr"_s, {u"ltypr"_s}),
         window<mapa>(u"mapa"_s),
+        window<rbyd>(u"rbyd"_s, {u"Rejeret1"_s, u"Rejestrkz1"_s, u"Rejestrowiec1"_s, u"Rejestrwi1"_s}),
+        window<ebyd>(u"ebyd"_s),
         window<wydr>(u"wydr"_s),
+        window<rasy>(u"rasy"_s, {u"Gatunkibyda1"_s, u"Gatunkikz1"_s, u"Gatunkiowiec1"_s, u"Gatunkiwi1"_s}),
+        window<eras>(u"eras"_s),
+        window<potom>(u"potom"_s),
+        window<finanse>(u"finanse"_s),
+        window<zywien>(u"zywien"_s),
+        window<waga>(u"waga"_s),
         window<plan>(u"plan"_s),
         window<zestaw>(u"zestaw"_s, {u"Zestawymaszyn1"_s}),
         window<szzestaw>(u"szzestaw"_s),
         window<nzestaw>(u"nzestaw"_s),
+        window<ldok>(u"ldok"_s, {u"ldok"_s}),
+        window<edok>(u"edok"_s, {u"faktura"_s, u"faktrr"_s, u"proforma"_s, u"Rachunek"_s, u"zamowienie"_s}),
+        window<nrdok>(u"nrdok"_s, {u"Numeracjadokumentw1"_s}),
+        window<dprod>(u"dprod"_s),
         window<js>(u"js"_s),
         window<test>(u"test"_s),
     };

@@ -4,7 +4,8 @@
 //   the floor (raw SQLite stepping every dataset's statement and touching every value)
 //   against our start-up opening all datasets; memory held against the file size;
 //   a filter on/off cycle on the largest dataset; ApplyUpdates of 1,000 cached changes
-//   against the same updates done raw in one transaction.
+//   against the same updates done raw in one transaction; restricting a link table of
+//   as many rows (ten a owner) to one owner against SQLite selecting it through an index.
 // Usage: bench_data [rows]   (--smoke: a tiny run for CI)
 #include "data/fdb.h"
 #include "bench/benchdb.h"
@@ -237,6 +238,82 @@ size_t heapInUse()
     return parts.size() > 1 ? size_t(parts[1].toLongLong()) * size_t(sysconf(_SC_PAGESIZE)) : 0;
 }
 
+// A link table of `rows` rows, ten a owner, in no particular order (as years of records
+// leave it), restricted to one owner after another; against the same rows selected by
+// SQLite through an index on the owner column and stepped, on the same file.
+void restrictVsIndexed(const QString& dir, long rows)
+{
+    const QByteArray path = QDir(dir).filePath(u"link.db"_s).toUtf8();
+    const int owners = int(std::max<long>(1, rows / 10));
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open(path.constData(), &db);
+        exec(db, "create table t (owner INTEGER, Nazwa TEXT); BEGIN");
+        std::vector<int> order(size_t(owners) * 10);
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = 1 + int(i % size_t(owners));
+        std::shuffle(order.begin(), order.end(), std::mt19937(7));
+        sqlite3_stmt* ins = nullptr;
+        sqlite3_prepare_v2(db, "insert into t values (?, ?)", -1, &ins, nullptr);
+        for (int o : order) {
+            sqlite3_bind_int(ins, 1, o);
+            sqlite3_bind_text(ins, 2, kMachines[o % 7], -1, SQLITE_STATIC);
+            sqlite3_step(ins);
+            sqlite3_reset(ins);
+        }
+        sqlite3_finalize(ins);
+        exec(db, "COMMIT; create index t_owner on t(owner)");
+        sqlite3_close(db);
+    }
+    std::mt19937 rng(11);
+    std::vector<int> probes(20000);
+    for (int& p : probes)
+        p = 1 + int(rng() % unsigned(owners));
+
+    gz::Connection conn;
+    conn.open(QString::fromUtf8(path));
+    gz::Dataset ds(u"qlink"_s, &conn, gz::Dataset::Query, u"select * from t"_s, gz::Dataset::Immediate);
+    ds.Open();
+    QElapsedTimer t;
+    t.start();
+    ds.restrictTo(u"owner"_s, probes[0]); // the index is built on first use
+    const double buildMs = double(t.nsecsElapsed()) / 1e6;
+    size_t sink = 0;
+    double ours = 1e9, theirs = 1e9;
+    for (int round = 0; round < 3; ++round) {
+        t.restart();
+        for (int p : probes) {
+            ds.restrictTo(u"owner"_s, p);
+            sink += size_t(ds.RecordCount());
+        }
+        ours = std::min(ours, double(t.nsecsElapsed()) / 1e9);
+    }
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    exec(db, "PRAGMA cache_size = -262144"); // the whole file fits: SQLite at its best
+    sqlite3_stmt* sel = nullptr;
+    sqlite3_prepare_v2(db, "select * from t where owner = ?", -1, &sel, nullptr);
+    for (int round = 0; round < 4; ++round) { // the first round warms SQLite's page cache
+        t.restart();
+        for (int p : probes) {
+            sqlite3_bind_int(sel, 1, p);
+            while (sqlite3_step(sel) == SQLITE_ROW)
+                ++sink;
+            sqlite3_reset(sel);
+        }
+        if (round > 0)
+            theirs = std::min(theirs, double(t.nsecsElapsed()) / 1e9);
+    }
+    sqlite3_finalize(sel);
+    sqlite3_close(db);
+    const double n = double(probes.size());
+    std::printf("restrict_rows: %d\nrestrict_index_build_ms: %.1f\nrestrict_us: %.2f\nindexed_select_us: %.2f\n"
+                "restrict_vs_indexed: %.2f\n",
+                owners * 10, buildMs, ours / n * 1e6, theirs / n * 1e6, ours / theirs);
+    if (sink == 42)
+        std::puts("");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -362,5 +439,7 @@ int main(int argc, char** argv)
                 rawS * 1e3, applyS / rawS);
     delete fdb;
     fdb = nullptr;
+
+    restrictVsIndexed(dir.path(), rows);
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLocale>
 #include <QScrollBar>
 
 using namespace Qt::Literals::StringLiterals;
@@ -71,9 +72,23 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const
     const int f = m_fieldIdx[size_t(index.column() - 1)];
     if (f < 0)
         return {};
-    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+    const GridColumn& col = m_shown[size_t(index.column() - 1)];
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
+        if (col.decimals >= 0) {
+            const QVariant v = m_ds->valueAt(index.row(), f);
+            bool isNumber = false;
+            const double d = v.toDouble(&isNumber);
+            if (!v.isNull() && isNumber && v.metaType().id() != QMetaType::QString) {
+                QLocale loc;
+                loc.setNumberOptions(QLocale::OmitGroupSeparator);
+                return loc.toString(d, 'f', col.decimals);
+            }
+        }
         return m_ds->displayTextAt(index.row(), f);
+    }
     if (role == Qt::TextAlignmentRole) {
+        if (col.align)
+            return int(col.align);
         const ColType t = m_ds->fieldType(f);
         if (t == ColType::Integer || t == ColType::Real)
             return int(Qt::AlignRight | Qt::AlignVCenter);
@@ -89,7 +104,7 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation o, int role) cons
     if (role == Qt::DisplayRole)
         return section == 0 ? QString() : m_shown[size_t(section - 1)].header;
     if (role == Qt::TextAlignmentRole)
-        return int(Qt::AlignCenter);
+        return int(section == 0 ? Qt::AlignCenter : m_shown[size_t(section - 1)].headerAlign);
     if (role == Qt::FontRole) {
         QFont f;
         f.setBold(true);
@@ -100,20 +115,48 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation o, int role) cons
 
 DbGrid::DbGrid(QWidget* parent) : QTableView(parent)
 {
-    setEditTriggers(NoEditTriggers);
-    setSelectionBehavior(SelectRows);
-    setSelectionMode(SingleSelection);
-    setTabKeyNavigation(false);
-    verticalHeader()->hide();
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    horizontalHeader()->setHighlightSections(false);
-    horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    setAlternatingRowColors(true);
-    setWordWrap(false);
+    // The fixed column's view: the same look, rows and selection, no scroll bars of its
+    // own, never the keyboard's; its clicks and double clicks are the grid's.
+    m_fixed = new QTableView(this);
+    m_fixed->setObjectName(u"fixedColumn"_s);
+    m_fixed->setFocusPolicy(Qt::NoFocus);
+    m_fixed->setFrameShape(QFrame::NoFrame);
+    m_fixed->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_fixed->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_fixed->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_fixed->horizontalHeader()->setSectionsClickable(false);
+    for (QTableView* v : {static_cast<QTableView*>(this), m_fixed}) {
+        v->setEditTriggers(NoEditTriggers);
+        v->setSelectionBehavior(SelectRows);
+        v->setSelectionMode(SingleSelection);
+        v->setTabKeyNavigation(false);
+        v->verticalHeader()->hide();
+        v->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+        v->horizontalHeader()->setHighlightSections(false);
+        v->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+        v->setAlternatingRowColors(true);
+        v->setWordWrap(false);
+    }
+    // Sideways by pixels, so the column that slides under the fixed one is seen to go.
+    setHorizontalScrollMode(ScrollPerPixel);
+    viewport()->stackUnder(m_fixed);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, m_fixed->verticalScrollBar(), &QScrollBar::setValue);
+    connect(m_fixed->verticalScrollBar(), &QScrollBar::valueChanged, verticalScrollBar(), &QScrollBar::setValue);
+    connect(m_fixed, &QAbstractItemView::pressed, this, [this] { setFocus(Qt::MouseFocusReason); });
+    connect(m_fixed, &QAbstractItemView::clicked, this, &QAbstractItemView::clicked);
+    connect(m_fixed, &QAbstractItemView::doubleClicked, this, &QAbstractItemView::doubleClicked);
+    connect(m_fixed, &QAbstractItemView::activated, this, &QAbstractItemView::activated);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section) {
+        if (section == 0)
+            placeFixedColumn();
+    });
 }
 
 void DbGrid::setDataset(Dataset* ds, std::vector<GridColumn> columns)
 {
+    // A grid moved to another dataset no longer follows the one it showed.
+    if (m_model && m_model->dataset())
+        disconnect(m_model->dataset(), nullptr, this, nullptr);
     delete m_model;
     for (const auto& c : m_holds)
         disconnect(c);
@@ -125,6 +168,8 @@ void DbGrid::setDataset(Dataset* ds, std::vector<GridColumn> columns)
                connect(ds, &Dataset::rowAboutToBeRemoved, this, hold)};
     m_model = new DatasetModel(ds, std::move(columns), this);
     setModel(m_model);
+    m_fixed->setModel(m_model);
+    m_fixed->setSelectionModel(selectionModel());
     applyWidths();
     connect(m_model, &DatasetModel::columnsChanged, this, [this] {
         applyWidths();
@@ -150,6 +195,47 @@ void DbGrid::applyWidths()
     const auto& cols = m_model->shownColumns();
     for (size_t i = 0; i < cols.size(); ++i)
         setColumnWidth(int(i) + 1, cols[i].width);
+    m_fixed->horizontalHeader()->setMinimumSectionSize(16);
+    m_fixed->setColumnWidth(0, 20);
+    for (int c = 1; c < m_model->columnCount(); ++c)
+        m_fixed->setColumnHidden(c, true);
+    placeFixedColumn();
+}
+
+void DbGrid::placeFixedColumn()
+{
+    const int header = horizontalHeader()->isVisible() ? horizontalHeader()->height() : 0;
+    m_fixed->horizontalHeader()->setFixedHeight(header);
+    m_fixed->setGeometry(frameWidth(), frameWidth(), columnWidth(0), viewport()->height() + header);
+}
+
+void DbGrid::resizeEvent(QResizeEvent* e)
+{
+    QTableView::resizeEvent(e);
+    placeFixedColumn();
+}
+
+void DbGrid::updateGeometries()
+{
+    QTableView::updateGeometries();
+    placeFixedColumn();
+}
+
+void DbGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    const int left = horizontalScrollBar()->value();
+    QTableView::scrollTo(index, hint);
+    if (!index.isValid())
+        return;
+    if (index.column() == 0) {
+        // The fixed column is always in sight: only the row is brought into view.
+        horizontalScrollBar()->setValue(left);
+        return;
+    }
+    // A cell is not in sight under the fixed column: move it out from there.
+    const int hidden = columnWidth(0) - columnViewportPosition(index.column());
+    if (hidden > 0)
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() - hidden);
 }
 
 void DbGrid::followDataset(int pos)

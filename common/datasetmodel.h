@@ -12,6 +12,10 @@ struct GridColumn {
     QString field;
     QString header;
     int width = 64;
+    // Cells are aligned by their kind of value (numbers right) unless a window sets it.
+    Qt::Alignment align = {};
+    Qt::Alignment headerAlign = Qt::AlignCenter;
+    int decimals = -1; // numbers shown with this many decimals (money: 2); -1: as the data layer shows them
 };
 
 // A read-only table model over a shared dataset. Column 0 is the narrow fixed column
@@ -41,7 +45,8 @@ private:
 };
 
 // The grid of a list window: read only, whole rows selected, its selected row always
-// the dataset's current row, both ways.
+// the dataset's current row, both ways. The narrow first column stays in place when the
+// grid is scrolled sideways: a second view showing only that column lies over it.
 class DbGrid : public QTableView
 {
     Q_OBJECT
@@ -50,12 +55,22 @@ public:
     void setDataset(Dataset* ds, std::vector<GridColumn> columns);
     Dataset* dataset() const { return m_model ? m_model->dataset() : nullptr; }
     DatasetModel* datasetModel() const { return m_model; }
+    // The view of the fixed column, over the grid's left edge.
+    QTableView* fixedColumnView() const { return m_fixed; }
+
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void updateGeometries() override;
 
 private:
     void applyWidths();
+    void placeFixedColumn();
     void followDataset(int pos);
     void onSelection();
     DatasetModel* m_model = nullptr;
+    QTableView* m_fixed = nullptr;
     bool m_syncing = false;
     std::vector<QMetaObject::Connection> m_holds;
 };

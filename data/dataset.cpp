@@ -379,6 +379,19 @@ void Dataset::Store::bindCell(sqlite3_stmt* st, int index, int row, int col) con
         throw DbError(QString::fromUtf8(sqlite3_errstr(rc)));
 }
 
+bool Dataset::Store::number(int row, int col, double& out, bool& isNull) const
+{
+    const char* p = cell(row, col);
+    isNull = false;
+    switch (uint8_t(*p++)) {
+    case TNull: isNull = true; return false;
+    case TInt8: out = double(int8_t(*p)); return true;
+    case TInt: out = double(get<int64_t>(p)); return true;
+    case TReal: out = get<double>(p); return true;
+    default: return false;
+    }
+}
+
 int64_t Dataset::Store::rowid(int row) const
 {
     return get<int64_t>(m_rows[size_t(row)]);
@@ -484,6 +497,8 @@ void Dataset::Open()
     m_store.reset(n);
     m_rows.clear();
     m_pending.clear();
+    m_indexes.clear();
+    m_posOf.clear();
     while (st.step()) {
         m_store.appendFromStatement(st.handle(), 1, n, sqlite3_column_int64(st.handle(), 0));
     }
@@ -526,6 +541,8 @@ void Dataset::Close()
     m_store.reset(0);
     m_rows.clear();
     m_vis.clear();
+    m_indexes.clear();
+    m_posOf.clear();
     m_pending.clear();
     m_buf.clear();
     m_changed.clear();
@@ -873,8 +890,26 @@ void Dataset::moveTo(int pos)
 
 int Dataset::rowsIndexOf(int id) const
 {
-    const auto it = std::find(m_rows.begin(), m_rows.end(), id);
-    return it == m_rows.end() ? -1 : int(it - m_rows.begin());
+    if (id < 0) {
+        const auto it = std::find(m_rows.begin(), m_rows.end(), id);
+        return it == m_rows.end() ? -1 : int(it - m_rows.begin());
+    }
+    // The places are remembered and checked on use; after rows came or went they are
+    // worked out again, once, in one pass.
+    auto check = [this, id]() -> int {
+        if (size_t(id) >= m_posOf.size())
+            return -1;
+        const int p = m_posOf[size_t(id)];
+        return p >= 0 && size_t(p) < m_rows.size() && m_rows[size_t(p)] == id ? p : -1;
+    };
+    int p = check();
+    if (p >= 0)
+        return p;
+    m_posOf.assign(size_t(m_store.size()), -1);
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        if (m_rows[i] >= 0)
+            m_posOf[size_t(m_rows[i])] = int(i);
+    return check();
 }
 
 void Dataset::beginNew(int pos)
@@ -944,6 +979,8 @@ void Dataset::finishEdit()
 
 void Dataset::replaceId(int oldId, int newId)
 {
+    liveRemoved(oldId);
+    liveAdded(newId);
     for (auto* v : {&m_rows, &m_vis}) {
         if (v == &m_vis && !m_filtered)
             continue;
@@ -985,7 +1022,7 @@ void Dataset::Cancel()
 
 void Dataset::placeByOrder(int id)
 {
-    if (m_orderCol < 0)
+    if (m_orderCol < 0 || m_opt.orderOnOpenOnly)
         return;
     const int rp = rowsIndexOf(id);
     if (rp < 0)
@@ -1082,6 +1119,7 @@ void Dataset::Delete()
     const int rp = rowsIndexOf(id);
     if (rp >= 0)
         m_rows.erase(m_rows.begin() + rp);
+    liveRemoved(id);
     if (m_filtered)
         m_vis.erase(m_vis.begin() + pos);
     emit rowRemoved(pos);
@@ -1153,13 +1191,17 @@ void Dataset::CancelUpdates()
             const int rp = rowsIndexOf(it->cur);
             if (rp >= 0)
                 m_rows.erase(m_rows.begin() + rp);
+            liveRemoved(it->cur);
             break;
         }
         case Pending::Upd:
             std::replace(m_rows.begin(), m_rows.end(), it->cur, it->orig);
+            liveRemoved(it->cur);
+            liveAdded(it->orig);
             break;
         case Pending::Del:
             m_rows.insert(m_rows.begin() + std::clamp(it->pos, 0, int(m_rows.size())), it->orig);
+            liveAdded(it->orig);
             break;
         }
     }
@@ -1282,19 +1324,25 @@ void Dataset::writeDelete(int origId)
 
 // ---------------------------------------------------------------- filter
 
+void Dataset::applyFilter()
+{
+    emit aboutToReset();
+    rebuildView();
+    m_cur = vis().empty() ? -1 : 0;
+    m_eof = vis().empty();
+    m_bof = true;
+    emit reset();
+    emit currentChanged(m_cur);
+}
+
 void Dataset::setFilter(const QString& text)
 {
     m_filterText = text;
+    m_filterParsed = false;
     m_filterCol = -1;
     if (m_filtered && Active()) {
         checkBrowseMode();
-        emit aboutToReset();
-        rebuildView();
-        m_cur = vis().empty() ? -1 : 0;
-        m_eof = vis().empty();
-        m_bof = true;
-        emit reset();
-        emit currentChanged(m_cur);
+        applyFilter();
     }
 }
 
@@ -1304,86 +1352,131 @@ void Dataset::setFiltered(bool on)
         return;
     if (Active())
         checkBrowseMode();
-    emit aboutToReset();
     m_filtered = on;
-    rebuildView();
-    m_cur = vis().empty() ? -1 : 0;
-    m_eof = vis().empty();
-    m_bof = true;
-    emit reset();
-    emit currentChanged(m_cur);
+    applyFilter();
 }
 
 void Dataset::restrictTo(const QString& column, const QVariant& value)
 {
-    QString v;
-    if (value.metaType().id() == QMetaType::QString)
-        v = u'\'' + value.toString().replace(u"'"_s, u"''"_s) + u'\'';
-    else
-        v = value.isNull() ? u"-1"_s : QString::number(value.toLongLong());
-    const QString text = column + u" = "_s + v;
-    if (m_filtered) {
-        setFilter(text);
-    } else {
-        m_filterText = text;
-        setFiltered(true);
-    }
+    const int c = fieldIndex(column);
+    if (Active() && c < 0)
+        throw DbError(u"Nie znaleziono pola '%1' w %2"_s.arg(column, m_name));
+    const ColType t = c < 0 ? ColType::Other : m_cols[size_t(c)].type;
+    const FilterSpec spec =
+        FilterSpec::equality(column, value, t == ColType::Integer || t == ColType::Real || t == ColType::Boolean);
+    if (Active())
+        checkBrowseMode();
+    m_filterSpec = spec;
+    m_filterText = spec.toText();
+    m_filterParsed = true;
+    m_filterCol = -1;
+    m_filtered = true;
+    if (Active())
+        applyFilter();
 }
 
 bool Dataset::matchesFilter(int id) const
 {
     if (m_filterCol < 0)
         return true;
-    const QVariant v = toQt(m_store.raw(id, m_filterCol), m_cols[size_t(m_filterCol)].type);
+    return m_filterSpec.matches(toQt(m_store.raw(id, m_filterCol), m_cols[size_t(m_filterCol)].type),
+                                m_opt.filterCaseInsensitive);
+}
+
+uint64_t Dataset::indexKey(const ColumnIndex& ix, int id) const
+{
+    const ColType t = m_cols[size_t(ix.col)].type;
+    if (ix.kind == FilterSpec::Number && t != ColType::Boolean) {
+        // A stored number is its own key, whatever the column's type; others go the long way.
+        double d;
+        bool isNull;
+        if (m_store.number(id, ix.col, d, isNull))
+            return FilterSpec::numberKey(d);
+        if (isNull)
+            return FilterSpec::kNoKey;
+    }
+    const QVariant v = toQt(m_store.raw(id, ix.col), t);
     if (v.isNull())
-        return false;
-    if (!m_filterIsText) {
+        return FilterSpec::kNoKey;
+    if (ix.kind == FilterSpec::Number) {
         bool ok = false;
         const double d = v.toDouble(&ok);
-        return ok && d == m_filterValue.toDouble();
+        return ok ? FilterSpec::numberKey(d) : FilterSpec::kNoKey;
     }
-    QString want = m_filterValue.toString();
-    const Qt::CaseSensitivity cs = m_opt.filterCaseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
-    QString have = v.metaType().id() == QMetaType::QDate ? v.toDate().toString(Qt::ISODate) : v.toString();
-    if (!m_opt.filterNoPartial && want.endsWith(u'*')) {
-        want.chop(1);
-        return have.startsWith(want, cs);
-    }
-    return have.compare(want, cs) == 0;
+    const QString have = v.metaType().id() == QMetaType::QDate ? v.toDate().toString(Qt::ISODate) : v.toString();
+    return FilterSpec::textKey(have, m_opt.filterCaseInsensitive);
+}
+
+Dataset::ColumnIndex& Dataset::indexFor(int col, FilterSpec::Kind kind)
+{
+    for (auto& ix : m_indexes)
+        if (ix->col == col && ix->kind == kind)
+            return *ix;
+    auto ix = std::make_unique<ColumnIndex>(ColumnIndex {col, kind, EqualityIndex(m_rows.size(), size_t(m_store.size()))});
+    for (int id : m_rows)
+        if (id >= 0)
+            ix->index.add(id, indexKey(*ix, id));
+    m_indexes.push_back(std::move(ix));
+    return *m_indexes.back();
+}
+
+void Dataset::liveAdded(int id)
+{
+    if (id >= 0)
+        for (auto& ix : m_indexes)
+            ix->index.add(id, indexKey(*ix, id));
+}
+
+void Dataset::liveRemoved(int id)
+{
+    if (id >= 0)
+        for (auto& ix : m_indexes)
+            ix->index.remove(id);
 }
 
 void Dataset::rebuildView()
 {
     m_vis.clear();
-    if (!m_filtered || m_filterText.trimmed().isEmpty() || m_cols.empty()) {
-        m_filterCol = -1;
-        if (m_filtered)
-            m_vis = m_rows;
+    m_filterCol = -1;
+    if (!m_filtered)
+        return;
+    if (m_cols.empty()) {
+        m_vis = m_rows;
         return;
     }
-    // The filters used are "column = number" and "column = 'text'".
-    static const QRegularExpression re(uR"(^\s*("[^"]+"|\[[^\]]+\]|[^=\s]+)\s*=\s*(?:'((?:[^']|'')*)'|(-?\d+(?:\.\d+)?))\s*$)"_s,
-                                       QRegularExpression::UseUnicodePropertiesOption);
-    const auto m = re.match(m_filterText);
-    if (!m.hasMatch())
-        throw DbError(u"Nieprawidłowy filtr: "_s + m_filterText);
-    QString col = m.captured(1);
-    if (col.startsWith(u'"') || col.startsWith(u'['))
-        col = col.mid(1, col.size() - 2);
-    m_filterCol = fieldIndex(col);
-    if (m_filterCol < 0)
-        throw DbError(u"Nie znaleziono pola '%1' w %2"_s.arg(col, m_name));
-    if (m.capturedLength(3) > 0) {
-        m_filterIsText = false;
-        m_filterValue = m.captured(3).toDouble();
-    } else {
-        m_filterIsText = true;
-        m_filterValue = m.captured(2).replace(u"''"_s, u"'"_s);
+    if (!m_filterParsed) {
+        m_filterSpec = FilterSpec::parse(m_filterText, m_opt.filterNoPartial);
+        m_filterParsed = true;
     }
-    m_vis.reserve(m_rows.size());
-    for (int id : m_rows)
-        if (id < 0 || matchesFilter(id))
-            m_vis.push_back(id);
+    if (m_filterSpec.kind == FilterSpec::All) {
+        m_vis = m_rows;
+        return;
+    }
+    m_filterCol = fieldIndex(m_filterSpec.column);
+    if (m_filterCol < 0)
+        throw DbError(u"Nie znaleziono pola '%1' w %2"_s.arg(m_filterSpec.column, m_name));
+    if (!m_filterSpec.indexable()) {
+        // "= NULL" and partial texts: one pass over the rows.
+        m_vis.reserve(m_rows.size());
+        for (int id : m_rows)
+            if (id < 0 || matchesFilter(id))
+                m_vis.push_back(id);
+        return;
+    }
+    // Equality: the rows come from the index and are put in dataset order by their places.
+    const ColumnIndex& ix = indexFor(m_filterCol, m_filterSpec.kind);
+    const bool check = m_filterSpec.kind == FilterSpec::Text; // a text key is only a hash
+    std::vector<std::pair<int, int>> found; // place, storage id
+    ix.index.forEach(m_filterSpec.key(m_opt.filterCaseInsensitive), [&](int id) {
+        if (!check || matchesFilter(id))
+            found.emplace_back(rowsIndexOf(id), id);
+    });
+    if (m_state == dsInsert)
+        found.emplace_back(rowsIndexOf(-1), -1); // the row being added stays in view
+    std::sort(found.begin(), found.end());
+    m_vis.reserve(found.size());
+    for (const auto& f : found)
+        m_vis.push_back(f.second);
 }
 
 } // namespace gz

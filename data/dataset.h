@@ -1,5 +1,6 @@
 #pragma once
 #include "data/dberror.h"
+#include "data/filter.h"
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -38,6 +39,7 @@ public:
 
     struct Options {
         QString orderBy;              // in-memory order by this column, if set
+        bool orderOnOpenOnly = false; // sorted when read; a stored row keeps its place until the next open
         bool filterCaseInsensitive = false;
         bool filterNoPartial = false; // a trailing '*' in a filter text is then an ordinary character
     };
@@ -109,8 +111,9 @@ public:
     QString filter() const { return m_filterText; }
     void setFiltered(bool on);
     bool filtered() const { return m_filtered; }
-    // Shows only the rows whose column equals value (the filter "column = value", on):
-    // the "filter to one record" step of master-detail windows.
+    // Filters to the rows whose column equals value, as the filter "column = value" would,
+    // and turns the filter on. Served by an equality index on the column, built on first
+    // use and kept current, so that a large link table is narrowed to one owner at once.
     void restrictTo(const QString& column, const QVariant& value);
 
     // replacing the statement closes the dataset; Open runs the new text
@@ -148,6 +151,8 @@ private:
         int appendFromStatement(sqlite3_stmt* st, int firstCol, int ncols, int64_t rowid);
         int appendValues(const std::vector<QVariant>& raw, int64_t rowid);
         QVariant raw(int row, int col) const;
+        // A cell stored as a number gives it; false for any other cell.
+        bool number(int row, int col, double& out, bool& isNull) const;
         int64_t rowid(int row) const;
         bool sameCell(int a, int b, int col) const; // the same stored form
         void bindCell(sqlite3_stmt* st, int index, int row, int col) const;
@@ -188,6 +193,19 @@ private:
     QVariant rawCurrent(int col) const;
     bool matchesFilter(int id) const;
     void rebuildView();
+    void applyFilter(); // after a change of the filter: the view again, the first row current
+    // equality indexes, one per column and kind of filter
+    struct ColumnIndex {
+        int col;
+        FilterSpec::Kind kind;
+        EqualityIndex index;
+    };
+    ColumnIndex& indexFor(int col, FilterSpec::Kind kind);
+    uint64_t indexKey(const ColumnIndex& ix, int id) const;
+    void liveAdded(int id);   // a storage row became one of the dataset's rows
+    void liveRemoved(int id); // ... or stopped being one
+    std::vector<std::unique_ptr<ColumnIndex>> m_indexes;
+    mutable std::vector<int, BigAllocator<int>> m_posOf; // storage id -> place in m_rows; checked on use
     void replaceId(int oldId, int newId);
     int rowsIndexOf(int id) const;
     void placeByOrder(int id);
@@ -230,9 +248,9 @@ private:
 
     QString m_filterText;
     bool m_filtered = false;
+    FilterSpec m_filterSpec;
+    bool m_filterParsed = false; // m_filterSpec states m_filterText
     int m_filterCol = -1;
-    QVariant m_filterValue;
-    bool m_filterIsText = false;
 };
 
 } // namespace gz

@@ -28,8 +28,11 @@ Tfdb::Tfdb(QObject* parent) : QObject(parent)
     constexpr auto I = Dataset::Immediate;
     Dataset::Options byId;
     byId.orderBy = u"id"_s;
+    // Breeds come sorted by name; a breed added stays at the end of its list until the
+    // next start.
     Dataset::Options byRasa;
     byRasa.orderBy = u"rasa"_s;
+    byRasa.orderOnOpenOnly = true;
     Dataset::Options chem = byId;
     chem.filterCaseInsensitive = true;
     Dataset::Options dok;

@@ -71,6 +71,8 @@ Tgosp::Tgosp(QWidget* parent) : gz::EditorWindow(parent)
     auto [dowodForm, miejsceForm] = pairRow(p);
     edit(dowodForm, u"Nr dowodu"_s, u"nrdowodu"_s);
     edit(miejsceForm, u"Miejscowość glówna na faturrze"_s, u"miejscewys"_s);
+    // Printed on the RR invoice after "Pesel/nr dow.", before the identity-card number.
+    edit(p, u"NIP lub PESEL na fakturze RR"_s, u"nip/pesel"_s);
 
     auto* frames = new QHBoxLayout;
     auto* szczegoly = new QGroupBox(u"Dane szczegółowe"_s);

@@ -60,10 +60,8 @@ Tlrosl::Tlrosl(QWidget* parent) : gz::ModalWindow(parent)
     // The program never saves node texts, so editing them in place would only mislead.
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
-    // The tree lies on the window's face colour.
-    QPalette pal = m_tree->palette();
-    pal.setColor(QPalette::Base, pal.color(QPalette::Window));
-    m_tree->setPalette(pal);
+    // The tree lies on the window's face colour, whatever the look gives list views.
+    m_tree->setStyleSheet(u"QTreeView { background: transparent; border: 1px solid #a9bccb; }"_s);
     v->addWidget(m_tree, 1);
 
     auto* bottom = new QHBoxLayout;
@@ -100,7 +98,17 @@ QTreeWidgetItem* Tlrosl::addNode(QTreeWidgetItem* parent, const QString& text)
 
 void Tlrosl::sortTree()
 {
-    m_tree->sortItems(0, Qt::AscendingOrder);
+    // Each node's children in turn, from a list of nodes still to sort rather than by
+    // recursion, so the stack does not grow with the depth of the tree.
+    std::vector<QTreeWidgetItem*> todo {m_tree->invisibleRootItem()};
+    while (!todo.empty()) {
+        QTreeWidgetItem* node = todo.back();
+        todo.pop_back();
+        node->sortChildren(0, Qt::AscendingOrder);
+        for (int i = 0; i < node->childCount(); ++i)
+            if (node->child(i)->childCount() > 0)
+                todo.push_back(node->child(i));
+    }
 }
 
 void Tlrosl::buildBuiltInTree()
@@ -154,19 +162,22 @@ void Tlrosl::loadTree(const QString& path)
             continue;
         }
         const int d = line.depth;
+        // More than one level below the line before, or deeper than any plant group goes
+        // (and than the tree may grow and still be shown and sorted).
+        if (d > p + 1 || d >= kMaxTreeDepth) {
+            sortTree(); // the nodes read so far stay, in order
+            throw std::runtime_error(
+                u"Invalid level (%1) for item \"%2\""_s.arg(QString::number(d), line.text).toStdString());
+        }
         if (d == p) {
             last = addNode(last->parent(), line.text);
         } else if (d == p + 1) {
             last = addNode(last, line.text);
-        } else if (d < p) {
+        } else {
             QTreeWidgetItem* sibling = last;
             for (int k = p; k > d; --k)
                 sibling = sibling->parent();
             last = addNode(sibling->parent(), line.text);
-        } else {
-            sortTree(); // the nodes read so far stay, in order
-            throw std::runtime_error(
-                u"Invalid level (%1) for item \"%2\""_s.arg(QString::number(d), line.text).toStdString());
         }
         p = d;
     }

@@ -21,9 +21,11 @@ public:
     // The plant groups the window holds from its design, kept when "rdata" cannot be read.
     void buildBuiltInTree();
     // Empties the tree and reads it from the file. Throws std::runtime_error when the file
-    // cannot be read (the tree is then left as it was) or when a line is indented more
-    // than one level below the line before (the nodes read so far stay).
+    // cannot be read (the tree is then left as it was), or when a line is indented more
+    // than one level below the line before or kMaxTreeDepth levels or more (the nodes read
+    // so far stay).
     void loadTree(const QString& path);
+    static constexpr int kMaxTreeDepth = 100;
     // Writes every node, parents before their children, as the file format describes.
     void saveTree(const QString& path) const;
     // The tree as file lines, in the order shown.

@@ -1,4 +1,6 @@
+#include "app/fgl.h"
 #include "app/fplan.h"
+#include "app/program.h"
 #include "app/plannermonthview.h"
 #include "data/fdb.h"
 #include "tests/support/testenv.h"
@@ -116,6 +118,11 @@ private slots:
     void layoutPieces_data();
     void layoutPieces();
     void layoutStacksWithoutOverlap();
+    void monthGrids_data();
+    void monthGrids();
+    void geometryFindsCells();
+    void storedDates_data();
+    void storedDates();
 
     void opensOnApril2014();
     void captionArrowsMove();
@@ -142,6 +149,7 @@ private slots:
     void textKeptBetweenShowings();
     void taskForAnotherMonthAppearsThere();
     void cancelAddsNothing();
+    void enterConfirmsOutsideTheText();
     void doubleClickOnDayOpensTaskWindow();
     void windowLayout();
 };
@@ -211,6 +219,81 @@ void TestPlanner::layoutStacksWithoutOverlap()
     QCOMPARE(laneOf(1, 1), 2);
     QCOMPARE(laneOf(2, 1), 0); // Wed: task 5 ended on Tue
     QCOMPARE(laneOf(3, 1), 1); // Thu: task 1 ended on Wed
+}
+
+void TestPlanner::monthGrids_data()
+{
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<int>("firstDayOfWeek");
+    QTest::addColumn<QDate>("start");
+    QTest::addColumn<int>("weeks");
+    QTest::newRow("April 2014, Monday first") << d("2014-04-17") << int(Qt::Monday) << d("2014-03-31") << 5;
+    QTest::newRow("March 2014 begins on a Saturday") << d("2014-03-01") << int(Qt::Monday) << d("2014-02-24") << 6;
+    QTest::newRow("February 2021 fills four rows") << d("2021-02-28") << int(Qt::Monday) << d("2021-02-01") << 4;
+    QTest::newRow("Sunday first") << d("2014-04-01") << int(Qt::Sunday) << d("2014-03-30") << 5;
+    QTest::newRow("December into January") << d("2014-12-31") << int(Qt::Monday) << d("2014-12-01") << 5;
+}
+
+void TestPlanner::monthGrids()
+{
+    QFETCH(QDate, day);
+    QFETCH(int, firstDayOfWeek);
+    QFETCH(QDate, start);
+    QFETCH(int, weeks);
+    const gz::MonthGrid m = gz::MonthGrid::of(day, Qt::DayOfWeek(firstDayOfWeek));
+    QCOMPARE(m.month, QDate(day.year(), day.month(), 1));
+    QCOMPARE(m.start, start);
+    QCOMPARE(m.weeks, weeks);
+    QVERIFY(m.end() >= m.month.addDays(m.month.daysInMonth() - 1));
+    QCOMPARE(m.end().addDays(1).dayOfWeek(), firstDayOfWeek);
+    QCOMPARE(m.indexOf(start), 0);
+    QCOMPARE(m.indexOf(m.end()), 7 * weeks - 1);
+    QCOMPARE(m.indexOf(start.addDays(-1)), -1);
+    QCOMPARE(m.indexOf(m.end().addDays(1)), -1);
+}
+
+void TestPlanner::geometryFindsCells()
+{
+    // 700 x 530 below a 30 pixel header: cells of 100 x 100, five week rows.
+    const auto g = gz::PlannerGeometry::of(QRect(0, 40, 700, 530), 5, 18);
+    QCOMPARE(g.grid, QRect(0, 70, 700, 500));
+    QCOMPARE(g.cell(0, 0), QRect(0, 70, 100, 100));
+    QCOMPARE(g.cell(4, 6), QRect(600, 470, 100, 100));
+    QCOMPARE(g.cellAt(QPoint(0, 70)), 0);
+    QCOMPARE(g.cellAt(QPoint(99, 169)), 0);
+    QCOMPARE(g.cellAt(QPoint(100, 170)), 8);
+    QCOMPARE(g.cellAt(QPoint(699, 569)), 34);
+    QCOMPARE(g.cellAt(QPoint(350, 69)), -1); // the day names
+    QCOMPARE(g.cellAt(QPoint(700, 100)), -1);
+    QCOMPARE(g.nearestCellAt(QPoint(-50, 10)), 0);
+    QCOMPARE(g.nearestCellAt(QPoint(900, 900)), 34);
+    // Under the day number (27 px) lanes of 25 px with 3 px gaps: two fit in 100 px.
+    QCOMPARE(g.lanesFit, 2);
+    QCOMPARE(g.visibleLanes(2), 2);
+    QCOMPARE(g.visibleLanes(5), 1); // the last slot tells how many more there are
+    gz::PlannerSegment s;
+    s.week = 1, s.col0 = 2, s.col1 = 3, s.lane = 1;
+    QCOMPARE(g.segmentRect(s, 2), QRect(204, 170 + 27 + 28, 192, 25));
+    QVERIFY(g.segmentRect(s, 1).isNull());
+}
+
+void TestPlanner::storedDates_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<QDate>("date");
+    QTest::newRow("ISO with T") << QVariant(u"2014-04-10T07:30:00"_s) << d("2014-04-10");
+    QTest::newRow("with a blank") << QVariant(u"2014-04-10 07:30:00"_s) << d("2014-04-10");
+    QTest::newRow("date only") << QVariant(u"2014-04-10"_s) << d("2014-04-10");
+    QTest::newRow("date-time value") << QVariant(QDateTime(d("2014-04-10"), QTime(23, 59))) << d("2014-04-10");
+    QTest::newRow("NULL") << QVariant() << QDate();
+    QTest::newRow("not a date") << QVariant(u"jutro"_s) << QDate();
+}
+
+void TestPlanner::storedDates()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(QDate, date);
+    QCOMPARE(gz::plannerStoredDate(stored), date);
 }
 
 // ---------------------------------------------------------------- the calendar
@@ -542,7 +625,6 @@ void TestPlanner::okChecksDates()
     TestEnv env;
     auto v = shownPlanner();
     Tplan window;
-    plan = &window;
     bool stillOpen = false;
     const QStringList messages = messagesWhile([&] {
         onModal([&](QWidget* w) {
@@ -556,7 +638,6 @@ void TestPlanner::okChecksDates()
         });
         window.showFor(d("2014-04-01"));
     });
-    plan = nullptr;
     QCOMPARE(stillOpen, !added);
     QCOMPARE(messages, added ? QStringList {} : QStringList {u"Data rozpoczęcia musi być mniejsza od daty zakończenia"_s});
     const auto rows = sql(env.agro(), u"select keyfield, date(start), date(stop), notes from plan2"_s);
@@ -630,25 +711,52 @@ void TestPlanner::cancelAddsNothing()
     QCOMPARE(sqlValue(env.agro(), u"select count(*) from plan2"_s).toInt(), 0);
 }
 
-void TestPlanner::doubleClickOnDayOpensTaskWindow()
+void TestPlanner::enterConfirmsOutsideTheText()
 {
     TestEnv env;
-    auto v = shownPlanner();
     Tplan window;
-    plan = &window;
+    bool openAfterEnterInText = false;
+    onModal([&](QWidget* w) {
+        auto* memo = w->findChild<QPlainTextEdit*>(u"Memo1"_s);
+        type(w, u"Memo1"_s, u"Szczepienie"_s);
+        QTest::keyClick(memo, Qt::Key_Return); // a new line, not "Ok"
+        QTest::keyClicks(memo, u"cielat"_s);
+        openAfterEnterInText = w->isVisible();
+        auto* picker = w->findChild<QDateEdit*>(u"DateTimePicker2"_s);
+        picker->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(picker, Qt::Key_Return);
+        if (w->isVisible())
+            click(w, u"Anuluj"_s); // Enter did nothing: the test fails below
+    });
+    QCOMPARE(window.showFor(d("2014-04-15")), int(QDialog::Accepted));
+    QVERIFY(openAfterEnterInText);
+    QCOMPARE(sqlValue(env.agro(), u"select notes from plan2"_s).toString(), u"Szczepienie\ncielat"_s);
+}
+
+void TestPlanner::doubleClickOnDayOpensTaskWindow()
+{
+    // As the program wires it: the main window's planner asks, "Zadania" answers.
+    TestFolder folder;
+    messagesWhile([] { gz::createProgram(); });
+    auto* v = qobject_cast<PlannerMonthView*>(gl->planner());
+    QVERIFY(v);
+    gl->resize(1050, 760);
+    gl->show();
+    QVERIFY(QTest::qWaitForWindowExposed(gl));
     QDate from, to;
     onModal([&](QWidget* w) {
+        QCOMPARE(w, static_cast<QWidget*>(plan));
         from = w->findChild<QDateEdit*>(u"DateTimePicker1"_s)->date();
         to = w->findChild<QDateEdit*>(u"DateTimePicker2"_s)->date();
         type(w, u"Memo1"_s, u"Dostawa paszy"_s);
         click(w, u"Ok"_s);
     });
-    QTest::mouseDClick(v.get(), Qt::LeftButton, Qt::NoModifier, v->dayRect(d("2014-04-24")).center());
-    plan = nullptr;
+    QTest::mouseDClick(v, Qt::LeftButton, Qt::NoModifier, v->dayRect(d("2014-04-24")).center());
     QCOMPARE(from, d("2014-04-24"));
     QCOMPARE(to, d("2014-04-24"));
-    const qint64 key = sqlValue(env.agro(), u"select keyfield from plan2 where notes = 'Dostawa paszy'"_s).toLongLong();
+    const qint64 key = sqlValue(folder.agro(), u"select keyfield from plan2 where notes = 'Dostawa paszy'"_s).toLongLong();
     QVERIFY(v->dayRect(d("2014-04-24")).contains(v->itemRects(key).value(0).center()));
+    gz::destroyProgram();
 }
 
 void TestPlanner::windowLayout()
@@ -672,6 +780,9 @@ void TestPlanner::windowLayout()
     QCOMPARE(window.DateTimePicker1->geometry().top(), window.DateTimePicker2->geometry().top());
     QVERIFY(window.DateTimePicker1->geometry().left() < window.DateTimePicker2->geometry().left());
     QVERIFY(window.AdvGlowButton1->geometry().right() < window.AdvGlowButton2->geometry().left());
+    // "Ok" answers Enter; the two buttons stand apart.
+    QVERIFY(window.AdvGlowButton1->isDefault());
+    QVERIFY(window.AdvGlowButton2->geometry().left() - window.AdvGlowButton1->geometry().right() > 4);
     // Tab order (a date picker takes Tab for its own parts first, so walk the chain).
     const QStringList named {u"Memo1"_s, u"DateTimePicker1"_s, u"DateTimePicker2"_s, u"AdvGlowButton1"_s, u"AdvGlowButton2"_s};
     QStringList order;

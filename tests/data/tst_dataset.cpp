@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
+#include <random>
 #include <sqlite3.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -334,6 +335,185 @@ private slots:
         QCOMPARE(sqlValue(env->lumivara(), u"select count(*) from zestaw where idd = 5"_s).toInt(), 1);
         ds->setFilter(u"idd = 6"_s);
         QCOMPARE(ds->RecordCount(), 0);
+    }
+
+    // restrictTo: the filter "column = value", its text and switch as for any filter.
+    void restrictToOneOwner_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("found");
+        const QStringList twelve {u"int"_s, u"real"_s, u"text"_s};
+        QTest::newRow("whole number") << QVariant(12) << u"owner = 12"_s << twelve;
+        QTest::newRow("same as real") << QVariant(12.0) << u"owner = 12"_s << twelve;
+        QTest::newRow("fraction") << QVariant(2.5) << u"owner = 2.5"_s << QStringList {u"half"_s};
+        QTest::newRow("text") << QVariant(u"O'Neil"_s) << u"owner = 'O''Neil'"_s << QStringList {u"quote"_s};
+        QTest::newRow("text takes no star") << QVariant(u"O*"_s) << u"owner = 'O*'"_s << QStringList();
+        QTest::newRow("null finds none") << QVariant() << u"owner = NULL"_s << QStringList();
+        QTest::newRow("no such owner") << QVariant(99) << u"owner = 99"_s << QStringList();
+    }
+    void restrictToOneOwner()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(QString, text);
+        QFETCH(QStringList, found);
+        sqlExec(env->agro(), u"create table proba (owner, name TEXT)"_s);
+        sqlExec(env->agro(), u"insert into proba values (12, 'int'), (12.0, 'real'), ('12', 'text'), "
+                             "(2.5, 'half'), ('O''Neil', 'quote'), (NULL, 'null'), ('12.5', 'other')"_s);
+        Dataset ds(u"qproba"_s, &fdb->conagro, Dataset::Query, u"select * from proba"_s, Dataset::Cached);
+        ds.Open();
+        ds.moveTo(3);
+        ds.restrictTo(u"OWNER"_s, value);
+        QVERIFY(ds.filtered());
+        QCOMPARE(ds.filter(), text.replace(u"owner"_s, u"OWNER"_s));
+        QCOMPARE(ds.recNo(), found.isEmpty() ? -1 : 0);
+        QStringList names;
+        for (ds.First(); !ds.Eof(); ds.Next())
+            names << ds.value(u"name"_s).toString();
+        QCOMPARE(names, found);
+        // The same text as a filter shows the same rows; off shows all.
+        ds.setFiltered(false);
+        QCOMPARE(ds.RecordCount(), 7);
+        ds.setFilter(ds.filter().replace(u"'O*'"_s, u"'O'"_s));
+        ds.setFiltered(true);
+        QCOMPARE(ds.RecordCount(), found.size());
+        // Reopened, the restriction still holds; an unknown column is refused and changes nothing.
+        ds.restrictTo(u"owner"_s, value);
+        ds.Close();
+        ds.Open();
+        QCOMPARE(ds.RecordCount(), found.size());
+        QVERIFY_THROWS_EXCEPTION(DbError, ds.restrictTo(u"nie ma"_s, value));
+        QCOMPARE(ds.RecordCount(), found.size());
+    }
+
+    // restrictTo against a plain model of the rows, through random inserts, edits, deletes
+    // and cancels while restricted, with the owners stored as numbers and as texts.
+    void restrictToRandomized_data()
+    {
+        QTest::addColumn<bool>("cached");
+        QTest::addColumn<bool>("anyCase");
+        QTest::newRow("immediate") << false << false;
+        QTest::newRow("cached, any case") << true << true;
+    }
+    void restrictToRandomized()
+    {
+        QFETCH(bool, cached);
+        QFETCH(bool, anyCase);
+        struct Row {
+            QVariant owner;
+            QString name;
+        };
+        std::mt19937 rng(20140410);
+        auto pick = [&](int n) { return int(rng() % unsigned(n)); };
+        // An owner in one of the forms other programs store: a number, a real, a text, a word.
+        auto randomOwner = [&]() -> QVariant {
+            const int k = pick(6);
+            switch (pick(6)) {
+            case 0: return QVariant(qlonglong(k));
+            case 1: return QVariant(double(k));
+            case 2: return QVariant(QString::number(k));
+            case 3: return QVariant(k % 2 ? u"Pole"_s : u"POLE"_s);
+            case 4: return QVariant(k + 0.5);
+            default: return pick(2) ? QVariant(qlonglong(k)) : QVariant();
+            }
+        };
+        sqlExec(env->agro(), u"create table proba (owner, name TEXT)"_s);
+        std::vector<Row> all;
+        for (int i = 0; i < 300; ++i) {
+            all.push_back({randomOwner(), u"r"_s + QString::number(i)});
+            sqlExec(env->agro(), u"insert into proba values (?, ?)"_s, {all.back().owner, all.back().name});
+        }
+        Dataset::Options opt;
+        opt.filterCaseInsensitive = anyCase;
+        Dataset ds(u"qproba"_s, &fdb->conagro, Dataset::Query, u"select * from proba"_s,
+                   cached ? Dataset::Cached : Dataset::Immediate, opt);
+        ds.Open();
+
+        QVariant want = 0; // the value restricted to
+        auto matches = [&](const QVariant& owner) {
+            if (owner.isNull())
+                return false;
+            if (want.metaType().id() == QMetaType::QString) {
+                QString have = owner.toString();
+                return have.compare(want.toString(), anyCase ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0;
+            }
+            bool ok = false;
+            const double d = owner.metaType().id() == QMetaType::QString ? owner.toString().toDouble(&ok)
+                                                                         : (ok = true, owner.toDouble());
+            return ok && d == want.toDouble();
+        };
+        std::vector<QString> vis;
+        int cur = -1;
+        auto restrict = [&] {
+            want = pick(4) ? QVariant(pick(6)) : QVariant(pick(2) ? u"pole"_s : u"Pole"_s);
+            if (pick(3) == 0) {
+                ds.setFiltered(false);
+                ds.setFilter(want.metaType().id() == QMetaType::QString ? u"owner = '"_s + want.toString() + u'\''
+                                                                        : u"owner = "_s + want.toString());
+                ds.setFiltered(true);
+            } else {
+                ds.restrictTo(u"owner"_s, pick(2) ? want : QVariant(want.toString()));
+            }
+            vis.clear();
+            for (const Row& r : all)
+                if (matches(r.owner))
+                    vis.push_back(r.name);
+            cur = vis.empty() ? -1 : 0;
+        };
+        auto indexIn = [&](const QString& name) {
+            return int(std::find_if(all.begin(), all.end(), [&](const Row& r) { return r.name == name; }) - all.begin());
+        };
+        int next = 1000;
+        restrict();
+        for (int step = 0; step < 1500; ++step) {
+            const int op = pick(10);
+            if (op == 0) {
+                restrict();
+            } else if (op <= 2) { // a new row, kept or dropped
+                const bool append = pick(2);
+                const int pos = append || cur < 0 ? int(vis.size()) : cur;
+                append ? ds.Append() : ds.Insert();
+                const Row r {randomOwner(), u"n"_s + QString::number(next++)};
+                ds.setValue(u"owner"_s, r.owner);
+                ds.setValue(u"name"_s, r.name);
+                if (pick(4) == 0) {
+                    ds.Cancel();
+                    cur = vis.empty() ? -1 : std::min(pos, int(vis.size()) - 1);
+                } else {
+                    ds.Post();
+                    all.insert(pos < int(vis.size()) ? all.begin() + indexIn(vis[size_t(pos)]) : all.end(), r);
+                    vis.insert(vis.begin() + pos, r.name);
+                    cur = pos;
+                }
+            } else if (op <= 4 && cur >= 0) { // an edit, kept or dropped; the row stays in view
+                ds.Edit();
+                const QVariant owner = randomOwner();
+                ds.setValue(u"owner"_s, owner);
+                if (pick(4) == 0) {
+                    ds.Cancel();
+                } else {
+                    ds.Post();
+                    all[size_t(indexIn(vis[size_t(cur)]))].owner = owner;
+                }
+            } else if (op == 5 && cur >= 0) {
+                ds.Delete();
+                all.erase(all.begin() + indexIn(vis[size_t(cur)]));
+                vis.erase(vis.begin() + cur);
+                cur = vis.empty() ? -1 : std::min(cur, int(vis.size()) - 1);
+            } else if (op == 6 && cached) {
+                ds.ApplyUpdates();
+            } else if (!vis.empty()) {
+                cur = pick(int(vis.size()));
+                ds.moveTo(cur);
+            }
+            QCOMPARE(ds.RecordCount(), int(vis.size()));
+            QCOMPARE(ds.recNo(), cur);
+            for (int i = 0; i < int(vis.size()); ++i)
+                QCOMPARE(ds.valueAt(i, 1).toString(), vis[size_t(i)]);
+        }
+        if (cached)
+            ds.ApplyUpdates();
+        QCOMPARE(sqlValue(env->agro(), u"select count(*) from proba"_s).toInt(), int(all.size()));
     }
 
     // Identifiers come from one counter, consecutive, advanced even if the row is dropped.

@@ -60,6 +60,7 @@ private slots:
             {u"konto", u"Nr konta bankowego"},
             {u"nrdowodu", u"Nr dowodu"},
             {u"miejscewys", u"Miejscowość glówna na faturrze"},
+            {u"nip/pesel", u"NIP lub PESEL na fakturze RR"},
             {u"wysokosc", u"Wysokość npm."},
             {u"rzezba", u"Rzeźba terenu"},
             {u"ulica", u"Ulica, miejscowość, nr domu"},
@@ -108,7 +109,7 @@ private slots:
             active = QTest::qWaitForWindowActive(w);
             QWidget* now = w->findChild<QWidget*>(u"nazwa"_s);
             now->setFocus();
-            for (int i = 0; active && i < 16; ++i) {
+            for (int i = 0; active && i < 17; ++i) {
                 now = QApplication::focusWidget();
                 if (now && qobject_cast<QComboBox*>(now->parentWidget()))
                     now = now->parentWidget(); // the text part of a drop-down
@@ -122,7 +123,7 @@ private slots:
         gosp->editFarm();
         QVERIFY(active);
         QCOMPARE(walked, (QStringList {u"nazwa"_s, u"numerid"_s, u"nip"_s, u"pesel"_s, u"regon"_s, u"konto"_s,
-                                       u"nrdowodu"_s, u"miejscewys"_s, u"przedsiebiorstwo"_s, u"wysokosc"_s,
+                                       u"nrdowodu"_s, u"miejscewys"_s, u"nip/pesel"_s, u"przedsiebiorstwo"_s, u"wysokosc"_s,
                                        u"rzezba"_s, u"ulica"_s, u"kod"_s, u"gmina"_s, u"AdvGlowButton1"_s,
                                        u"AdvGlowButton2"_s}));
     }

@@ -190,6 +190,32 @@ private slots:
         QCOMPARE(dump(lrosl), u"Rolnicze"_s);
     }
 
+    // A file nested thousands of levels deep is cut where plant groups could never go: one
+    // message at start-up, the levels above the limit shown, sorted as everywhere.
+    void deepFileIsCutAtTheLimit()
+    {
+        delete lrosl;
+        const int limit = Tlrosl::kMaxTreeDepth;
+        QByteArray bytes;
+        for (int i = 0; i < limit - 1; ++i)
+            bytes += QByteArray(i, '\t') + "Poziom " + QByteArray::number(i) + "\r\n";
+        bytes += QByteArray(limit - 1, '\t') + "\xAFyto\r\n" + QByteArray(limit - 1, '\t') + "Owies\r\n";
+        for (int i = limit; i < 3000; ++i)
+            bytes += QByteArray(i, '\t') + "Poziom " + QByteArray::number(i) + "\r\n";
+        QFile f(env->file(u"rdata"_s));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        const QStringList messages = messagesWhile([] { lrosl = new Tlrosl; });
+        QCOMPARE(messages, QStringList {u"Invalid level (%1) for item \"Poziom %1\""_s.arg(limit)});
+        const auto lines = lrosl->treeLines();
+        QCOMPARE(int(lines.size()), limit + 1);
+        QCOMPARE(lines.back().depth, limit - 1);
+        QCOMPARE(lines[size_t(limit - 1)].text, u"Owies"_s);
+        QCOMPARE(lines.back().text, u"Żyto"_s);
+        QCOMPARE(lines[size_t(limit - 2)].text, u"Poziom %1"_s.arg(limit - 2));
+    }
+
     // The whole text is compared, so the group with a 50-character name is found.
     void findByName_data()
     {

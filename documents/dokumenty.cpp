@@ -1,0 +1,264 @@
+#include "documents/dokumenty.h"
+#include "data/fdb.h"
+#include "data/sqlite.h"
+#include "documents/pricetostr.h"
+#include <QApplication>
+#include <QLocale>
+#include <QMessageBox>
+#include <QWidget>
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace gz::docs {
+
+const std::array<Kind, 5>& kinds()
+{
+    static const std::array<Kind, 5> all {{
+        {u"Faktura Vat"_s, u"1"_s, u"Faktury Vat"_s, u"Faktura "_s, false},
+        {u"Faktura RR"_s, u"2"_s, u"Faktury RR"_s, u"Faktura RR  "_s, true},
+        {u"Faktura ProForma"_s, u"3"_s, u"Faktury ProForma"_s, u"Faktura ProForma "_s, false},
+        {u"Rachunek"_s, u"4"_s, u"Rachunki"_s, u"Rachunek "_s, false},
+        {u"Zamówienie"_s, u"5"_s, u"Zamówienia"_s, u"Zamówienie "_s, false},
+    }};
+    return all;
+}
+
+const Kind* kindOf(const QString& text)
+{
+    for (const Kind& k : kinds())
+        if (k.text == text)
+            return &k;
+    return nullptr;
+}
+
+void message(QWidget* parent, const QString& text)
+{
+    QMessageBox box(QMessageBox::Information, QApplication::applicationDisplayName(), text, QMessageBox::Ok,
+                    parent ? parent->window() : nullptr);
+    box.setObjectName(u"messageBox"_s);
+    box.exec();
+}
+
+namespace {
+
+// The counter as a whole number, if the numbering row has one there.
+std::optional<qlonglong> counterValue(const QString& column)
+{
+    Dataset* nr = fdb->qnrdok;
+    if (nr->RecordCount() == 0)
+        return std::nullopt;
+    const QVariant v = nr->value(column);
+    if (v.isNull())
+        return std::nullopt;
+    bool ok = false;
+    const qlonglong n = v.metaType().id() == QMetaType::QString ? v.toString().trimmed().toLongLong(&ok)
+                                                                : v.toLongLong(&ok);
+    if (!ok || (v.metaType().id() == QMetaType::Double && v.toDouble() != double(n)))
+        return std::nullopt;
+    return n;
+}
+
+} // namespace
+
+QString proposedNumber(const QString& counterColumn)
+{
+    const auto n = counterValue(counterColumn);
+    return n ? QString::number(*n) + u"/2014"_s : QString();
+}
+
+void advanceCounter(const QString& counterColumn)
+{
+    const auto n = counterValue(counterColumn);
+    if (!n)
+        return;
+    Dataset* nr = fdb->qnrdok;
+    nr->Edit();
+    nr->setValue(counterColumn, *n + 1);
+    nr->Post();
+}
+
+void selectBuyer(qlonglong contractorId)
+{
+    Dataset* buyer = fdb->qkontrdok;
+    buyer->setFiltered(false);
+    buyer->setFilter(u"id="_s + QString::number(contractorId));
+    buyer->setFiltered(true);
+}
+
+QVariant selectedBuyerId()
+{
+    Dataset* buyer = fdb->qkontrdok;
+    if (buyer->RecordCount() == 0)
+        return kNoBuyer;
+    return buyer->value(u"id"_s);
+}
+
+void selectStoredBuyer(const QVariant& idkontr)
+{
+    if (idkontr.isNull() || !idkontr.isValid())
+        return; // stored before documents kept their buyer: the selection in force stays
+    bool ok = false;
+    const qlonglong id = idkontr.toLongLong(&ok);
+    if (ok)
+        selectBuyer(id);
+}
+
+bool locate(Dataset* ds, const QString& column, const QVariant& value)
+{
+    const int col = ds->fieldIndex(column);
+    if (col < 0 || value.isNull())
+        return false;
+    const qlonglong want = value.toLongLong();
+    for (int i = 0, n = ds->RecordCount(); i < n; ++i) {
+        const QVariant v = ds->valueAt(i, col);
+        if (!v.isNull() && v.toLongLong() == want) {
+            ds->moveTo(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+void reread(Dataset* ds, const QVariant& id)
+{
+    if (ds->isEditing())
+        ds->Cancel();
+    ds->Close();
+    ds->Open();
+    locate(ds, u"id"_s, id);
+}
+
+// ---------------------------------------------------------------- VAT summary
+
+Money4 toMoney4(double zl)
+{
+    // nearbyint rounds in the default mode: to nearest, ties to even.
+    return Money4(std::nearbyint(zl * 10000.0));
+}
+
+int64_t roundToGrosze(Money4 total)
+{
+    // 100 units of 1/10000 zł make a grosz.
+    int64_t q = total / 100;
+    int64_t r = total % 100;
+    if (r < 0) { // floor division
+        r += 100;
+        q -= 1;
+    }
+    if (r > 50 || (r == 50 && (q & 1)))
+        ++q;
+    return q;
+}
+
+namespace {
+
+// A stored rate as a number, when it is one.
+std::optional<double> rateOf(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid())
+        return std::nullopt;
+    bool ok = false;
+    const double d = v.metaType().id() == QMetaType::QString ? v.toString().trimmed().toDouble(&ok) : v.toDouble(&ok);
+    if (!ok || !std::isfinite(d))
+        return std::nullopt;
+    return d;
+}
+
+QString rateText(double r)
+{
+    if (r == std::trunc(r) && std::abs(r) < 1e15)
+        return QString::number(qlonglong(r));
+    return QString::number(r, 'g', 15);
+}
+
+} // namespace
+
+Summary summarize(const std::vector<Position>& positions)
+{
+    Summary s;
+    // The five numbered rates in their printed order; any other rate after them.
+    static const double numbered[] = {23, 8, 5, 3, 0};
+    std::vector<SummaryRow> fixed(std::size(numbered));
+    for (size_t i = 0; i < fixed.size(); ++i)
+        fixed[i].vat = rateText(numbered[i]);
+    std::map<double, SummaryRow> others;
+    for (const Position& p : positions) {
+        s.total += toMoney4(p.brutto);
+        // A position without a rate carries no VAT: it is summed with the 0 % rate.
+        const double r = rateOf(p.vat).value_or(0.0);
+        SummaryRow* row = nullptr;
+        for (size_t i = 0; i < fixed.size() && !row; ++i)
+            if (numbered[i] == r)
+                row = &fixed[i];
+        if (!row) {
+            row = &others[r];
+            row->vat = rateText(r);
+        }
+        row->wartn += p.netto;
+        row->kwvat += p.vatAmount;
+        row->wartb += p.vatAmount + p.netto;
+    }
+    for (const SummaryRow& r : fixed)
+        if (r.wartb != 0)
+            s.rows.push_back(r);
+    for (const auto& [rate, r] : others)
+        if (r.wartb != 0)
+            s.rows.push_back(r);
+    s.kwota = double(roundToGrosze(s.total)) / 100.0;
+    return s;
+}
+
+std::vector<Position> positionsOf(const Dataset* zest)
+{
+    std::vector<Position> out;
+    const int n = zest->RecordCount();
+    out.reserve(size_t(n));
+    const int cVat = zest->fieldIndex(u"Vat"_s);
+    const int cNet = zest->fieldIndex(u"Wartość netto"_s);
+    const int cKw = zest->fieldIndex(u"Wartość VAT"_s);
+    const int cBr = zest->fieldIndex(u"Wartość brutto"_s);
+    if (cVat < 0 || cNet < 0 || cKw < 0 || cBr < 0)
+        throw DbError(u"Tabela pozycji dokumentu nie ma kolumn wartości"_s);
+    for (int i = 0; i < n; ++i)
+        out.push_back({zest->valueAt(i, cVat), zest->valueAt(i, cNet).toDouble(), zest->valueAt(i, cKw).toDouble(),
+                       zest->valueAt(i, cBr).toDouble()});
+    return out;
+}
+
+void writeSummary(const Summary& s)
+{
+    // The words first: an amount that has none stops the print before anything is written.
+    const QString words = PriceToStr(s.kwota);
+    Dataset* vaty = fdb->tvaty;
+    try {
+        Transaction tx(fdb->Connet);
+        while (vaty->RecordCount() > 0) {
+            vaty->First();
+            vaty->Delete();
+        }
+        for (const SummaryRow& r : s.rows) {
+            vaty->Append();
+            vaty->setValue(u"vat"_s, r.vat);
+            vaty->setValue(u"wartn"_s, r.wartn);
+            vaty->setValue(u"kwvat"_s, r.kwvat);
+            vaty->setValue(u"wartb"_s, r.wartb);
+            vaty->setValue(u"kwota"_s, s.kwota);
+            vaty->setValue(u"kwsl"_s, words);
+            vaty->Post();
+        }
+        tx.commit();
+    } catch (...) {
+        // Nothing was written: the table is read again so the dataset shows what is stored.
+        if (vaty->isEditing())
+            vaty->Cancel();
+        vaty->Close();
+        vaty->Open();
+        throw;
+    }
+}
+
+} // namespace gz::docs

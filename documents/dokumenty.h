@@ -1,0 +1,91 @@
+#pragma once
+#include <QString>
+#include <QVariant>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+class QWidget;
+
+namespace gz {
+class Dataset;
+}
+
+// What the sales-document windows share: the five kinds, the numbering counters, the
+// buyer selection and the VAT summary of a printed document.
+namespace gz::docs {
+
+// One document kind. Everything that differs by kind hangs on its text, which is what
+// "Typ dokumentu" holds and is compared as it stands.
+struct Kind {
+    QString text;        // "Faktura Vat"
+    QString counter;     // its counter column of `nr`: "1"
+    QString filterEntry; // its entry in the list's "Pokaż" box: "Faktury Vat"
+    QString titlePrefix; // printed before the number: "Faktura "
+    bool rr;             // printed on the RR template
+};
+const std::array<Kind, 5>& kinds();
+// The kind whose text is exactly `text`; nullptr for any other text.
+const Kind* kindOf(const QString& text);
+
+// A plain message with one fixed text and an OK button.
+void message(QWidget* parent, const QString& text);
+
+// The contractor id that stands for "no buyer": no contractor has it.
+constexpr qlonglong kNoBuyer = 6667678;
+
+// The number offered to a new document of the kind counting in `counterColumn`: the
+// counter followed by "/2014" (the year is a fixed part of the number). Empty when the
+// numbering table has no row or the counter holds no whole number.
+QString proposedNumber(const QString& counterColumn);
+// Advances that counter by one and saves it; nothing when there is no row or the
+// counter holds no whole number (there is nothing to count on).
+void advanceCounter(const QString& counterColumn);
+
+// The buyer selection: the contractors shown through a filter on their id.
+void selectBuyer(qlonglong contractorId);
+// The id that names the selection in force, to be stored with a document: the shown
+// contractor's id, or kNoBuyer when none is shown.
+QVariant selectedBuyerId();
+// A document's stored buyer, if it has one, becomes the selection.
+void selectStoredBuyer(const QVariant& idkontr);
+
+// Makes the visible row whose `column` equals `value` current; false when there is none.
+bool locate(Dataset* ds, const QString& column, const QVariant& value);
+// After a transaction was rolled back behind the dataset's back: reads it again, so it
+// shows what is stored, and makes the row whose id is `id` current again.
+void reread(Dataset* ds, const QVariant& id);
+
+// ---------------------------------------------------------------- VAT summary
+
+// Money held to 1/10000 zł, as the document total is summed.
+using Money4 = int64_t;
+// A value in złoty taken to 1/10000 zł, half a unit to the even one.
+Money4 toMoney4(double zl);
+// A total in 1/10000 zł rounded to whole grosze, half a grosz to the even grosz.
+int64_t roundToGrosze(Money4 total);
+
+struct SummaryRow {
+    QString vat; // the rate as printed: "23", "8", …, or another whole number
+    double wartn = 0, kwvat = 0, wartb = 0;
+};
+struct Summary {
+    std::vector<SummaryRow> rows; // only rates with a non-zero gross sum, in print order
+    Money4 total = 0;             // gross total, summed in 1/10000 zł in id order
+    double kwota = 0;             // the total rounded to grosze
+};
+// A position: its rate (null when none was stored) and its three stored values.
+struct Position {
+    QVariant vat;
+    double netto = 0, vatAmount = 0, brutto = 0;
+};
+// Sums the positions by rate: the five numbered rates first (23, 8, 5, 3, 0), then every
+// other rate in ascending order; "zw." and "np." never receive a position.
+Summary summarize(const std::vector<Position>& positions);
+// The visible positions of `zest` (a dataset over `zestaw`), in its order.
+std::vector<Position> positionsOf(const Dataset* zest);
+
+// Rewrites the summary table with `s` and the total in words, in one transaction.
+void writeSummary(const Summary& s);
+
+} // namespace gz::docs

@@ -1,0 +1,32 @@
+#pragma once
+#include "common/windows.h"
+
+class QComboBox;
+class QLineEdit;
+class QDoubleSpinBox;
+
+// "Dodaj produkt": one position of the current document, its net value, VAT amount and
+// gross value computed on "Ok" from the price, the quantity and the rate.
+class Tdprod : public gz::EditorWindow
+{
+    Q_OBJECT
+public:
+    explicit Tdprod(QWidget* parent = nullptr);
+
+    // "Ok": the rate a whole number, price and quantity numbers, or a message and the
+    // window stays open; then the values computed unrounded, the position saved.
+    void AdvGlowButton1Click() override;
+
+    QComboBox* stawka() const { return m_stawka; }
+
+protected:
+    // A position being edited shows its own rate; a new one keeps the rate last chosen.
+    void readUnbound() override;
+
+private:
+    QLineEdit* m_cena;
+    QComboBox* m_stawka;
+    QDoubleSpinBox* m_ilosc;
+};
+
+extern Tdprod* dprod;

@@ -1,0 +1,333 @@
+#include "documents/fedok.h"
+#include "common/dbcontrols.h"
+#include "common/shell.h"
+#include "common/guard.h"
+#include "data/fdb.h"
+#include "data/sqlite.h"
+#include "documents/dokumenty.h"
+#include "documents/fdprod.h"
+#include "documents/fldok.h"
+#include "people/flkontr.h"
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDateTime>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+Tedok* edok = nullptr;
+
+QString PositionCells::text(const QModelIndex& index) const
+{
+    const auto* model = qobject_cast<const gz::DatasetModel*>(index.model());
+    const QString shown = index.data(Qt::DisplayRole).toString();
+    if (!model || index.column() == 0 || !model->dataset())
+        return shown;
+    const gz::Dataset* ds = model->dataset();
+    const int f = ds->fieldIndex(model->shownColumns()[size_t(index.column() - 1)].field);
+    if (f < 0 || ds->fieldType(f) != gz::ColType::Real)
+        return shown;
+    const QVariant v = ds->valueAt(index.row(), f);
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (v.isNull() || !ok)
+        return shown;
+    QLocale loc;
+    loc.setNumberOptions(QLocale::OmitGroupSeparator);
+    return loc.toString(d, 'f', 2);
+}
+
+void PositionCells::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->text = text(index);
+}
+
+namespace {
+
+QDateEdit* makePicker(QWidget* parent, const QString& name)
+{
+    auto* d = new QDateEdit(parent);
+    d->setObjectName(name);
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    d->setDate(QDate::currentDate());
+    return d;
+}
+
+QDate dateOf(const QVariant& v)
+{
+    if (v.metaType().id() == QMetaType::QDateTime)
+        return v.toDateTime().date();
+    if (v.metaType().id() == QMetaType::QDate)
+        return v.toDate();
+    return {};
+}
+
+bool isNew()
+{
+    return gz::mainWindowState().nowa == 1;
+}
+
+} // namespace
+
+Tedok::Tedok(QWidget* parent) : gz::EditorWindow(parent)
+{
+    setObjectName(u"edok"_s);
+    setDataset(fdb->qdok);
+
+    auto* content = new QWidget(this);
+    auto* v = new QVBoxLayout(content);
+    v->setContentsMargins(0, 0, 0, 0);
+    body()->addWidget(content, 1);
+
+    // top: number and the two dates, then the buyer
+    auto* top = new QWidget(content);
+    auto* tg = new QGridLayout(top);
+    tg->setContentsMargins(0, 0, 0, 0);
+    auto* nr = bound(top, u"DBEdit1"_s, u"Nr dokumentu"_s, new gz::DbEdit);
+    m_dates[0] = makePicker(top, u"DateTimePicker1"_s);
+    m_dates[1] = makePicker(top, u"DateTimePicker2"_s);
+    tg->addWidget(labelFor(top, u"Nr dokumentu"_s, nr), 0, 0);
+    tg->addWidget(nr, 1, 0);
+    tg->addWidget(labelFor(top, u"Data wystawienia"_s, m_dates[0]), 0, 1);
+    tg->addWidget(m_dates[0], 1, 1);
+    tg->addWidget(labelFor(top, u"Data dostawy"_s, m_dates[1]), 0, 2);
+    tg->addWidget(m_dates[1], 1, 2);
+    auto* buyerBox = new QGroupBox(u"Klient"_s, top);
+    buyerBox->setObjectName(u"GroupBox1"_s);
+    auto* bl = new QVBoxLayout(buyerBox);
+    m_klient = new QLabel(buyerBox);
+    m_klient->setObjectName(u"Label1"_s);
+    m_klient->setWordWrap(true);
+    m_klient->setMinimumWidth(260);
+    m_klient->setAccessibleName(u"Klient"_s);
+    bl->addWidget(m_klient);
+    auto* addBuyer = gz::makeButton(top, u"Dodaj klienta"_s, u"AdvGlowButton6"_s, [this] { AdvGlowButton6Click(); });
+    tg->addWidget(buyerBox, 0, 4, 2, 1);
+    tg->addWidget(addBuyer, 0, 5, 2, 1, Qt::AlignVCenter);
+    tg->setColumnStretch(3, 1);
+    v->addWidget(top);
+
+    // middle: the positions, with their three buttons above them
+    m_positions = new gz::ListPanel(content);
+    gz::ListPanel::Setup s;
+    s.dataset = fdb->qzest;
+    for (const QString& c : {u"Nazwa"_s, u"PKWIU"_s, u"Ilość"_s, u"Vat"_s, u"Jednostka"_s, u"Cena netto"_s,
+                             u"Wartość netto"_s, u"Wartość VAT"_s, u"Wartość brutto"_s})
+        s.columns.push_back({c, c, c == u"Nazwa"_s ? 240 : c.startsWith(u"Wartość"_s) ? 115 : 90});
+    s.addText = u"Dodaj produkt"_s;
+    s.editText = u"Edytuj produkt"_s;
+    s.deleteText = u"Usuń  produkt"_s;
+    s.editor = [] { return dprod; };
+    s.addAppends = true; // positions are listed in the order they were added
+    s.defaults = [] {
+        fdb->qzest->setValue(u"Ilość"_s, 1.0);
+        fdb->qzest->setValue(u"Cena netto"_s, 0.0);
+    };
+    s.onAdd = [this] { AdvGlowButton3Click(); };
+    s.onEdit = [this] { AdvGlowButton4Click(); };
+    s.onDelete = [this] { AdvGlowButton5Click(); };
+    m_positions->setup(s);
+    m_positions->grid()->setItemDelegate(new PositionCells(m_positions->grid()));
+    m_positions->grid()->setAccessibleName(u"Pozycje dokumentu"_s);
+    v->addWidget(m_positions, 1);
+
+    // bottom: payment, place, remarks
+    auto* bottom = new QWidget(content);
+    auto* bg = new QGridLayout(bottom);
+    bg->setContentsMargins(0, 0, 0, 0);
+    m_dates[2] = makePicker(bottom, u"DateTimePicker3"_s);
+    m_zaplata = new QComboBox(bottom);
+    m_zaplata->setObjectName(u"ComboBox1"_s);
+    m_zaplata->setEditable(true);
+    m_zaplata->setInsertPolicy(QComboBox::NoInsert);
+    m_zaplata->setEditText(u"gotówka"_s);
+    m_zaplata->setMinimumWidth(180);
+    auto* miejsce = bound(bottom, u"DBEdit2"_s, u"Miejsce wystawienia"_s, new gz::DbEdit);
+    auto* uwagi = bound(bottom, u"DBMemo1"_s, u"Uwagi"_s, new gz::DbMemo);
+    uwagi->setMaximumHeight(90);
+    bg->addWidget(labelFor(bottom, u"Termin płatności"_s, m_dates[2]), 0, 0);
+    bg->addWidget(m_dates[2], 1, 0);
+    bg->addWidget(labelFor(bottom, u"Sposób zapłaty"_s, m_zaplata), 0, 1);
+    bg->addWidget(m_zaplata, 1, 1);
+    bg->addWidget(labelFor(bottom, u"Miejsce wystawienia"_s, miejsce), 0, 2);
+    bg->addWidget(miejsce, 1, 2);
+    bg->addWidget(labelFor(bottom, u"Uwagi"_s, uwagi), 2, 0, 1, 3);
+    bg->addWidget(uwagi, 3, 0, 1, 3);
+    bg->setColumnStretch(2, 1);
+    v->addWidget(bottom);
+
+    QList<QWidget*> order {nr, m_dates[0], m_dates[1]};
+    order << m_positions->addButton() << m_positions->editButton() << m_positions->deleteButton() << addBuyer
+          << m_positions->grid() << m_dates[2] << m_zaplata << miejsce << uwagi;
+    setReadingOrder(order);
+
+    // The "Klient" box follows the buyer selection at once.
+    gz::Dataset* buyer = fdb->qkontrdok;
+    connect(buyer, &gz::Dataset::reset, this, &Tedok::showBuyer);
+    connect(buyer, &gz::Dataset::currentChanged, this, &Tedok::showBuyer);
+    connect(buyer, &gz::Dataset::rowChanged, this, &Tedok::showBuyer);
+    showBuyer();
+    resize(1100, 640);
+}
+
+void Tedok::showBuyer()
+{
+    gz::Dataset* buyer = fdb->qkontrdok;
+    QString name;
+    if (buyer->Active() && buyer->RecordCount() > 0 && buyer->recNo() >= 0) {
+        const QVariant v = buyer->value(u"Nazwa"_s);
+        name = v.isNull() ? QString() : v.toString();
+    }
+    m_klient->setText(name);
+}
+
+void Tedok::newDocument(const QString& kind, const QString& counter)
+{
+    gz::Dataset* dok = fdb->qdok;
+    // 1. Stored at once with its kind, so that it has its id before any position.
+    dok->Append();
+    dok->setValue(u"Typ dokumentu"_s, kind);
+    dok->Post();
+    const QVariant id = dok->value(u"id"_s);
+    // 2. No buyer yet.
+    gz::docs::selectBuyer(gz::docs::kNoBuyer);
+    // 3. Into editing, dated now.
+    dok->Edit();
+    const QDateTime now = QDateTime::currentDateTime();
+    dok->setValue(u"Data wystawienia"_s, now);
+    dok->setValue(u"Data dostawy"_s, now);
+    // 4. The number proposed, when there is one to propose.
+    const QString number = gz::docs::proposedNumber(counter);
+    if (!number.isEmpty())
+        dok->setValue(u"Nr dokumentu"_s, number);
+    // 5. The farm's place of issue.
+    gz::Dataset* farm = fdb->qgosp;
+    if (farm->Active() && farm->RecordCount() > 0) {
+        const QVariant place = farm->value(u"miejscewys"_s);
+        if (!place.isNull() && !place.toString().isEmpty())
+            dok->setValue(u"Miejsce wystawienia"_s, place);
+    }
+    // 6. Its positions: none yet.
+    fdb->qzest->restrictTo(u"idd"_s, id);
+    // 7.
+    gz::mainWindowState().nowa = 1;
+    // 8.
+    setWindowTitle(u"Nowy dokument"_s);
+    for (QDateEdit* d : m_dates)
+        d->setDate(QDate::currentDate());
+    // 9. The payment method stays as last used.
+    showModal();
+}
+
+int Tedok::editDocument()
+{
+    gz::Dataset* dok = fdb->qdok;
+    // The caption names the document being edited.
+    const QString kind = dok->value(u"Typ dokumentu"_s).toString();
+    const QString number = dok->value(u"Nr dokumentu"_s).toString();
+    const QString caption = (kind + u' ' + number).trimmed();
+    setWindowTitle(caption.isEmpty() ? u"Dokument"_s : caption);
+    return showModal();
+}
+
+void Tedok::readUnbound()
+{
+    if (isNew())
+        return;
+    gz::Dataset* dok = fdb->qdok;
+    if (!dok->Active() || dok->RecordCount() == 0)
+        return;
+    const QString cols[] = {u"Data wystawienia"_s, u"Data dostawy"_s, u"Termin płatności"_s};
+    for (int i = 0; i < 3; ++i) {
+        const QDate d = dateOf(dok->value(cols[i]));
+        // A document stored without a date offers today.
+        m_dates[i]->setDate(d.isValid() ? d : QDate::currentDate());
+    }
+    const QVariant forma = dok->value(u"Forma płatności"_s);
+    if (!forma.isNull())
+        m_zaplata->setEditText(forma.toString());
+}
+
+void Tedok::AdvGlowButton1Click()
+{
+    gz::Dataset* dok = fdb->qdok;
+    // 1. The unbound values and the buyer into the row.
+    if (!dok->isEditing())
+        dok->Edit();
+    dok->setValue(u"Data wystawienia"_s, m_dates[0]->date());
+    dok->setValue(u"Data dostawy"_s, m_dates[1]->date());
+    dok->setValue(u"Termin płatności"_s, m_dates[2]->date());
+    dok->setValue(u"Forma płatności"_s, m_zaplata->currentText());
+    if (dok->hasField(u"idkontr"_s))
+        dok->setValue(u"idkontr"_s, gz::docs::selectedBuyerId());
+
+    // 2.–3. The row and, for a new document, its counter: both stored or neither.
+    const gz::docs::Kind* kind = gz::docs::kindOf(dok->value(u"Typ dokumentu"_s).toString());
+    const bool advance = isNew() && kind;
+    const QVariant id = dok->value(u"id"_s);
+    std::vector<QVariant> typed;
+    for (int c = 0; c < dok->fieldCount(); ++c)
+        typed.push_back(dok->value(c));
+    try {
+        gz::Transaction tx(fdb->Connet);
+        dok->Post();
+        if (advance)
+            gz::docs::advanceCounter(kind->counter);
+        tx.commit();
+    } catch (...) {
+        if (advance) {
+            gz::Dataset* nr = fdb->qnrdok;
+            if (nr->isEditing())
+                nr->Cancel();
+            nr->Close();
+            nr->Open();
+        }
+        if (!dok->isEditing()) {
+            // The row was stored in memory before the rollback: read what is stored and
+            // give the farmer back what was typed, the editor still open.
+            gz::docs::reread(dok, id);
+            dok->Edit();
+            for (int c = 0; c < dok->fieldCount() && c < int(typed.size()); ++c)
+                if (dok->value(c) != typed[size_t(c)])
+                    dok->setValue(c, typed[size_t(c)]);
+        }
+        throw;
+    }
+
+    // 4. Printed at once; whatever the print says, the document is stored.
+    if (ldok)
+        gz::guarded(this, [] { ldok->AdvGlowButton6Click(); });
+    // 5.
+    done(QDialog::Accepted);
+}
+
+void Tedok::AdvGlowButton3Click()
+{
+    m_positions->addRow();
+}
+
+void Tedok::AdvGlowButton4Click()
+{
+    if (fdb->qzest->RecordCount() == 0) {
+        gz::docs::message(this, u"Wybierz produkt"_s);
+        return;
+    }
+    m_positions->editRow();
+}
+
+void Tedok::AdvGlowButton5Click()
+{
+    m_positions->deleteRow();
+}
+
+void Tedok::AdvGlowButton6Click()
+{
+    lkontr->showModal();
+}

@@ -1,0 +1,62 @@
+#pragma once
+#include "common/windows.h"
+#include <QStyledItemDelegate>
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+
+// The cells of the positions grid: decimal numbers with two decimals (what is stored
+// keeps all of them), everything else as the grid shows it.
+class PositionCells : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString text(const QModelIndex& index) const;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+};
+
+// The document editor: number, dates, buyer, positions, payment, place and remarks of
+// the current document. "Ok" saves it (advancing its kind's counter for a new one) and
+// prints it at once.
+class Tedok : public gz::EditorWindow
+{
+    Q_OBJECT
+public:
+    explicit Tedok(QWidget* parent = nullptr);
+
+    // A new document of the kind `kind`, numbered by counter column `counter`: stored at
+    // once with its kind, then opened with its number and place proposed and no buyer.
+    void newDocument(const QString& kind, const QString& counter);
+    // The current document of the list, its positions already restricted to it.
+    int editDocument();
+
+    // "Ok": dates, payment and buyer into the row; the row saved and, for a new
+    // document, its counter advanced, both or neither; then the document printed.
+    void AdvGlowButton1Click() override;
+    void AdvGlowButton3Click(); // "Dodaj produkt"
+    void AdvGlowButton4Click(); // "Edytuj produkt"
+    void AdvGlowButton5Click(); // "Usuń  produkt"
+    void AdvGlowButton6Click(); // "Dodaj klienta"
+
+    gz::ListPanel* positions() const { return m_positions; }
+    QLabel* klient() const { return m_klient; }
+    QComboBox* zaplata() const { return m_zaplata; }
+    QDateEdit* picker(int i) const { return m_dates[i]; }
+
+protected:
+    // An existing document shows its own dates and payment method.
+    void readUnbound() override;
+
+private:
+    void showBuyer();
+    gz::ListPanel* m_positions;
+    QLabel* m_klient;
+    QComboBox* m_zaplata;
+    QDateEdit* m_dates[3];
+};
+
+extern Tedok* edok;

@@ -1,0 +1,159 @@
+#include "documents/fldok.h"
+#include "common/guard.h"
+#include "common/shell.h"
+#include "data/fdb.h"
+#include "data/sqlite.h"
+#include "documents/dokumenty.h"
+#include "documents/fedok.h"
+#include "reports/fdokprint.h"
+#include "reports/fpodglad.h"
+#include <QApplication>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+
+using namespace Qt::Literals::StringLiterals;
+
+Tldok* ldok = nullptr;
+
+namespace {
+const QString kNoPositions = u"Dodaj pozycję produktów i/lub usług zanim wydrukujesz."_s;
+}
+
+Tldok::Tldok(QWidget* parent) : gz::ListWindow(parent)
+{
+    setObjectName(u"ldok"_s);
+    Setup s;
+    s.caption = u"Lista dokumentów sprzedaży"_s;
+    s.dataset = fdb->qdok;
+    s.editText = u"Edytuj dokument"_s;
+    s.deleteText = u"Usuń  dokument"_s;
+    s.printText = u"Drukuj"_s;
+    s.columns = {{u"Nr dokumentu"_s, u"Nr dokumentu"_s, 120},
+                 {u"Typ dokumentu"_s, u"Typ dokumentu"_s, 130},
+                 {u"Data wystawienia"_s, u"Data wystawienia"_s, 130},
+                 {u"Data dostawy"_s, u"Data dostawy"_s, 130},
+                 {u"Termin płatności"_s, u"Termin płatności"_s, 130},
+                 {u"Forma płatności"_s, u"Forma płatności"_s, 130},
+                 {u"Uwagi"_s, u"Uwagi"_s, 260}};
+    s.editor = [] { return edok; };
+    setup(s);
+
+    // "Pokaż" after "Drukuj", before the bar's stretch.
+    m_pokaz = new QComboBox(this);
+    m_pokaz->setObjectName(u"ComboBox1"_s);
+    m_pokaz->addItem(u"wszystkie"_s);
+    for (const gz::docs::Kind& k : gz::docs::kinds())
+        m_pokaz->addItem(k.filterEntry);
+    m_pokaz->setCurrentIndex(0);
+    auto* label = new QLabel(u"Pokaż"_s, this);
+    label->setBuddy(m_pokaz);
+    const int at = topBar()->indexOf(printButton()) + 1;
+    topBar()->insertWidget(at, label);
+    topBar()->insertWidget(at + 1, m_pokaz);
+    setTabOrder(printButton(), m_pokaz);
+    setTabOrder(m_pokaz, grid());
+    connect(m_pokaz, &QComboBox::currentIndexChanged, this, [this] { gz::guarded(this, [this] { ComboBox1Change(); }); });
+    connect(grid(), &QAbstractItemView::clicked, this, [this] { gz::guarded(this, [this] { DBAdvGrid1Click(); }); });
+    resize(1050, 560);
+}
+
+void Tldok::ComboBox1Change()
+{
+    gz::Dataset* dok = dataset();
+    const int i = m_pokaz->currentIndex();
+    if (i <= 0) {
+        dok->setFiltered(false);
+        return;
+    }
+    // The kind texts are fixed and none begins another, so their prefix match is a match
+    // of the whole text.
+    QString kind = gz::docs::kinds()[size_t(i - 1)].text;
+    const QString filter = u"\"Typ dokumentu\" = '"_s + kind.replace(u'\'', u"''"_s) + u'\'';
+    if (dok->filtered()) {
+        dok->setFilter(filter);
+    } else {
+        dok->setFilter(filter);
+        dok->setFiltered(true);
+    }
+}
+
+void Tldok::DBAdvGrid1Click()
+{
+    gz::Dataset* dok = dataset();
+    if (dok->RecordCount() == 0)
+        return;
+    fdb->qzest->restrictTo(u"idd"_s, dok->value(u"id"_s));
+}
+
+void Tldok::AdvGlowButton4Click()
+{
+    gz::Dataset* dok = dataset();
+    if (dok->RecordCount() == 0) {
+        gz::docs::message(this, u"Wybierz dokument"_s);
+        return;
+    }
+    fdb->qzest->restrictTo(u"idd"_s, dok->value(u"id"_s));
+    gz::mainWindowState().nowa = 0;
+    // The document is shown with the buyer it was stored with.
+    if (dok->hasField(u"idkontr"_s))
+        gz::docs::selectStoredBuyer(dok->value(u"idkontr"_s));
+    edok->editDocument();
+}
+
+void Tldok::AdvGlowButton5Click()
+{
+    gz::Dataset* dok = dataset();
+    if (dok->RecordCount() == 0)
+        return;
+    gz::Dataset* zest = fdb->qzest;
+    const QVariant id = dok->value(u"id"_s);
+    // The document and its positions go together, or neither.
+    try {
+        gz::Transaction tx(fdb->Connet);
+        zest->restrictTo(u"idd"_s, id);
+        while (zest->RecordCount() > 0) {
+            zest->First();
+            zest->Delete();
+        }
+        dok->Delete();
+        tx.commit();
+    } catch (...) {
+        // Nothing was deleted: both are read again to show what is stored.
+        gz::docs::reread(zest, QVariant());
+        gz::docs::reread(dok, id);
+        throw;
+    }
+}
+
+void Tldok::AdvGlowButton6Click()
+{
+    gz::Dataset* dok = dataset();
+    if (dok->RecordCount() == 0) {
+        gz::docs::message(this, kNoPositions);
+        return;
+    }
+    // The document prints with the buyer it was stored with.
+    if (dok->hasField(u"idkontr"_s))
+        gz::docs::selectStoredBuyer(dok->value(u"idkontr"_s));
+    // 1. Its positions.
+    gz::Dataset* zest = fdb->qzest;
+    zest->restrictTo(u"idd"_s, dok->value(u"id"_s));
+    if (zest->RecordCount() == 0) {
+        gz::docs::message(this, kNoPositions);
+        return;
+    }
+    // 2.–8. The summary by rate with the total, rounded and in words.
+    gz::docs::writeSummary(gz::docs::summarize(gz::docs::positionsOf(zest)));
+    // 9. The printout of its kind; another kind prints nothing.
+    const gz::docs::Kind* kind = gz::docs::kindOf(dok->value(u"Typ dokumentu"_s).toString());
+    if (!kind)
+        return;
+    const QVariant nr = dok->value(u"Nr dokumentu"_s);
+    const QString title = kind->titlePrefix + (nr.isNull() ? QString() : nr.toString());
+    auto report = gz::report::documentReport(gz::report::documentFromDataModule(title, kind->rr));
+    QWidget* over = QApplication::activeModalWidget();
+    gz::report::Tpodglad preview(over ? over : this);
+    preview.setReport(report);
+    preview.exec();
+}

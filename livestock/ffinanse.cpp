@@ -1,0 +1,22 @@
+#include "livestock/ffinanse.h"
+#include "common/dbcontrols.h"
+#include "data/fdb.h"
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QLineEdit>
+
+using namespace Qt::Literals::StringLiterals;
+
+Tfinanse* finanse = nullptr;
+
+Tfinanse::Tfinanse(QWidget* parent) : SubRecordEditor(u"Finanse"_s, fdb->qfinanse, parent)
+{
+    setObjectName(u"finanse"_s);
+    QFormLayout* p = page();
+    auto* nazwa = field(p, u"Nazwa"_s, u"nazwa"_s, u"nazwa"_s, new gz::DbEdit);
+    nazwa->setMinimumWidth(260);
+    addRow(p, u"Kwota"_s,
+           numberField(u"kwota"_s, Number::Money,
+                       u"Kwota musi być liczbą z najwyżej dwiema cyframi po przecinku, np. 1250,50"_s));
+    addRow(p, u"Data"_s, datePicker());
+}

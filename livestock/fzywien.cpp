@@ -1,0 +1,19 @@
+#include "livestock/fzywien.h"
+#include "common/dbcontrols.h"
+#include "data/fdb.h"
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QLineEdit>
+
+using namespace Qt::Literals::StringLiterals;
+
+Tzywien* zywien = nullptr;
+
+Tzywien::Tzywien(QWidget* parent) : SubRecordEditor(u"Żywienie"_s, fdb->qzywien, parent)
+{
+    setObjectName(u"zywien"_s);
+    QFormLayout* p = page();
+    field(p, u"Rodzaj paszy"_s, u"rodzaj"_s, u"rodzaj"_s, new gz::DbEdit);
+    addRow(p, u"Ilość w kg"_s, numberField(u"ilosc"_s, Number::Decimal, u"Ilość w kg musi być liczbą, np. 12,5"_s));
+    addRow(p, u"Data"_s, datePicker());
+}

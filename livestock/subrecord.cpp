@@ -1,0 +1,125 @@
+#include "livestock/subrecord.h"
+#include "livestock/message.h"
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QLocale>
+#include <QRegularExpression>
+#include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
+
+bool parseNumber(const QString& text, SubRecordEditor::Number kind, QVariant& out)
+{
+    QString t = text;
+    t.remove(u' ').remove(QChar(0x00A0)).remove(QChar(0x202F)); // blanks between thousands
+    if (t.isEmpty()) {
+        out = QVariant();
+        return true;
+    }
+    using N = SubRecordEditor::Number;
+    if (kind == N::Whole) {
+        static const QRegularExpression whole(u"^\\d{1,9}$"_s);
+        if (!whole.match(t).hasMatch())
+            return false;
+        out = t.toLongLong();
+        return true;
+    }
+    static const QRegularExpression decimal(u"^(-?)(\\d{1,12})(?:[.,](\\d+))?$"_s);
+    const auto m = decimal.match(t);
+    if (!m.hasMatch())
+        return false;
+    const QString frac = m.captured(3);
+    if (kind == N::Money) {
+        if (frac.size() > 2)
+            return false;
+        // Whole grosze divided once: the stored number is the one nearest the amount.
+        const qlonglong grosze = m.captured(2).toLongLong() * 100 + frac.leftJustified(2, u'0').toLongLong();
+        out = double(m.captured(1).isEmpty() ? grosze : -grosze) / 100.0;
+        return true;
+    }
+    if (!m.captured(1).isEmpty())
+        return false; // a weight or a quantity is never below zero
+    bool ok = false;
+    const double d = QLocale::c().toDouble(m.captured(2) + (frac.isEmpty() ? QString() : u'.' + frac), &ok);
+    if (!ok || !std::isfinite(d))
+        return false;
+    out = d;
+    return true;
+}
+
+SubRecordEditor::SubRecordEditor(const QString& caption, gz::Dataset* ds, QWidget* parent)
+    : gz::EditorWindow(parent)
+{
+    setWindowTitle(caption);
+    setDataset(ds);
+    // Placed by the window among its fields; unparented until then, so that it takes its
+    // place in the tab order where it stands.
+    m_date = new QDateEdit;
+    m_date->setObjectName(u"DateTimePicker1"_s);
+    m_date->setCalendarPopup(true);
+    QString f = QLocale().dateFormat(QLocale::ShortFormat);
+    if (!f.contains(u"yyyy"_s))
+        f.replace(u"yy"_s, u"yyyy"_s);
+    m_date->setDisplayFormat(f);
+    m_date->setDate(QDate::currentDate());
+}
+
+QLineEdit* SubRecordEditor::numberField(const QString& column, Number kind, const QString& message)
+{
+    auto* e = new QLineEdit;
+    e->setObjectName(column);
+    if (kind != Number::Whole)
+        e->setAlignment(Qt::AlignRight);
+    m_numbers.push_back({e, column, kind, message});
+    return e;
+}
+
+int SubRecordEditor::showFor(const QDate& day)
+{
+    m_date->setDate(day.isValid() ? day : QDate::currentDate());
+    return showModal();
+}
+
+void SubRecordEditor::readUnbound()
+{
+    QLocale loc;
+    loc.setNumberOptions(QLocale::OmitGroupSeparator);
+    for (const NumberField& n : m_numbers) {
+        const QVariant v = dataset()->value(n.column);
+        bool isNumber = false;
+        const double d = v.toDouble(&isNumber);
+        if (v.isNull())
+            n.edit->clear();
+        else if (n.kind == Number::Money && isNumber)
+            n.edit->setText(loc.toString(d, 'f', 2));
+        else
+            n.edit->setText(gz::Dataset::formatForDisplay(v, gz::ColType::Other));
+        n.edit->setCursorPosition(0);
+    }
+}
+
+void SubRecordEditor::AdvGlowButton1Click()
+{
+    for (const NumberField& n : m_numbers) {
+        QVariant v;
+        if (!parseNumber(n.edit->text(), n.kind, v)) {
+            gz::livestock::message(this, n.message);
+            n.edit->setFocus();
+            n.edit->selectAll();
+            return;
+        }
+    }
+    gz::EditorWindow::AdvGlowButton1Click();
+}
+
+void SubRecordEditor::writeUnbound()
+{
+    gz::Dataset* ds = dataset();
+    for (const NumberField& n : m_numbers) {
+        QVariant v;
+        parseNumber(n.edit->text(), n.kind, v); // checked by "Ok"
+        ds->setValue(n.column, v);
+    }
+    // The day only: the pickers choose a date.
+    ds->setValue(u"data"_s, m_date->date());
+}

@@ -1,0 +1,407 @@
+#include "reports/fdokprint.h"
+#include "data/fdb.h"
+#include <QDateTime>
+#include <QLocale>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace gz::report {
+
+// ------------------------------------------------------------------ texts
+
+QString numberAsStored(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return {};
+    const QLocale loc;
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return loc.toString(v.toLongLong()).remove(loc.groupSeparator());
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = v.toDouble();
+        if (!std::isfinite(d))
+            return QString::number(d);
+        // Fifteen significant digits, written out without an exponent.
+        QString t = QString::number(d, 'g', 15);
+        if (t.contains(u'e')) {
+            const int exp = d == 0 ? 0 : int(std::floor(std::log10(std::abs(d))));
+            t = QString::number(d, 'f', std::clamp(14 - exp, 0, 340));
+            if (t.contains(u'.')) {
+                while (t.endsWith(u'0'))
+                    t.chop(1);
+                if (t.endsWith(u'.'))
+                    t.chop(1);
+            }
+        }
+        t.replace(u'.', loc.decimalPoint());
+        t.replace(u'-', loc.negativeSign());
+        return t;
+    }
+    default:
+        return v.toString();
+    }
+}
+
+namespace {
+
+QString text(const QVariant& v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
+// A stored date in the system's short date format.
+QString dateText(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return {};
+    if (v.metaType().id() == QMetaType::QDate)
+        return QLocale().toString(v.toDate(), QLocale::ShortFormat);
+    if (v.metaType().id() == QMetaType::QDateTime)
+        return QLocale().toString(v.toDateTime().date(), QLocale::ShortFormat);
+    return v.toString();
+}
+
+// Two decimals in the system's form; with `thousands` every group of three digits is
+// set apart, four-digit amounts included, as amounts on invoices are written.
+QString money(double v, bool thousands)
+{
+    QLocale loc;
+    loc.setNumberOptions(QLocale::OmitGroupSeparator);
+    QString t = loc.toString(v, 'f', 2);
+    if (!thousands)
+        return t;
+    int end = t.indexOf(loc.decimalPoint());
+    if (end < 0)
+        end = int(t.size());
+    int begin = 0;
+    while (begin < end && !t.at(begin).isDigit())
+        ++begin;
+    for (int at = end - 3; at > begin; at -= 3)
+        t.insert(at, loc.groupSeparator());
+    return t;
+}
+
+QVariant column(const gz::Dataset* ds, const QString& name)
+{
+    if (!ds->Active() || ds->RecordCount() == 0 || !ds->hasField(name))
+        return {};
+    return ds->value(name);
+}
+
+} // namespace
+
+DocumentPrint documentFromDataModule(const QString& title, bool rr)
+{
+    DocumentPrint d;
+    d.rr = rr;
+    d.title = title;
+
+    const gz::Dataset* dok = fdb->qdok;
+    d.wystawienia = dateText(column(dok, u"Data wystawienia"_s));
+    d.dostawy = dateText(column(dok, u"Data dostawy"_s));
+    d.miejsce = text(column(dok, u"Miejsce wystawienia"_s));
+    d.forma = text(column(dok, u"Forma płatności"_s));
+    d.uwagi = text(column(dok, u"Uwagi"_s));
+    d.termin = dateText(column(dok, u"Termin płatności"_s));
+
+    const gz::Dataset* farm = fdb->qgosp;
+    auto f = [farm](const char16_t* c) { return text(column(farm, QString::fromUtf16(c))); };
+    // The RR invoice names the farmer by the number kept for it, or else by the PESEL.
+    QString id = f(u"nip/pesel");
+    if (id.isEmpty())
+        id = f(u"pesel");
+    d.seller = {f(u"nazwa"), f(u"kod") + u' ' + f(u"ulica"),
+                rr ? u"Pesel/nr dow. "_s + id + u' ' + f(u"nrdowodu") : u"NIP "_s + f(u"nip"),
+                u"konto "_s + f(u"konto")};
+
+    const gz::Dataset* buyer = fdb->qkontrdok;
+    auto b = [buyer](const char16_t* c) { return text(column(buyer, QString::fromUtf16(c))); };
+    d.buyer = {b(u"Nazwa"), b(u"Kod") + u' ' + b(u"Ulica"), b(u"NIP")};
+
+    const gz::Dataset* zest = fdb->qzest;
+    d.positions = std::make_shared<TextRows>(QStringList {u"lp"_s, u"nazwa"_s, u"pkwiu"_s, u"ilosc"_s, u"jm"_s,
+                                                          u"cena"_s, u"netto"_s, u"vat"_s, u"kwvat"_s, u"brutto"_s});
+    const int cols[] = {zest->fieldIndex(u"Nazwa"_s), zest->fieldIndex(u"PKWIU"_s), zest->fieldIndex(u"Ilość"_s),
+                        zest->fieldIndex(u"Jednostka"_s), zest->fieldIndex(u"Cena netto"_s),
+                        zest->fieldIndex(u"Wartość netto"_s), zest->fieldIndex(u"Vat"_s),
+                        zest->fieldIndex(u"Wartość VAT"_s), zest->fieldIndex(u"Wartość brutto"_s)};
+    const int n = zest->Active() ? zest->RecordCount() : 0;
+    for (int row = 0; row < n; ++row) {
+        QStringList cells {QString::number(row + 1)};
+        for (int i = 0; i < int(std::size(cols)); ++i) {
+            const QVariant v = cols[i] < 0 ? QVariant() : zest->valueAt(row, cols[i]);
+            // Names, codes and units as typed; numbers as stored.
+            cells << ((i == 0 || i == 1 || i == 3) ? text(v) : numberAsStored(v));
+        }
+        d.positions->append(cells);
+    }
+
+    const gz::Dataset* vaty = fdb->tvaty;
+    d.summary = std::make_shared<TextRows>(QStringList {u"vat"_s, u"wartn"_s, u"kwvat"_s, u"wartb"_s});
+    double sn = 0, sv = 0, sb = 0;
+    double kwota = 0;
+    QString kwsl;
+    const int rows = vaty->Active() ? vaty->RecordCount() : 0;
+    const int cVat = vaty->fieldIndex(u"vat"_s), cN = vaty->fieldIndex(u"wartn"_s),
+              cV = vaty->fieldIndex(u"kwvat"_s), cB = vaty->fieldIndex(u"wartb"_s),
+              cK = vaty->fieldIndex(u"kwota"_s), cS = vaty->fieldIndex(u"kwsl"_s);
+    for (int row = 0; row < rows; ++row) {
+        const double wn = vaty->valueAt(row, cN).toDouble(), kv = vaty->valueAt(row, cV).toDouble(),
+                     wb = vaty->valueAt(row, cB).toDouble();
+        d.summary->append({text(vaty->valueAt(row, cVat)), money(wn, true), money(kv, false), money(wb, true)});
+        sn += wn;
+        sv += kv;
+        sb += wb;
+        if (row == 0) {
+            kwota = vaty->valueAt(row, cK).toDouble();
+            kwsl = text(vaty->valueAt(row, cS));
+        }
+    }
+    d.razemNetto = money(sn, true);
+    d.razemVat = money(sv, false);
+    d.razemBrutto = money(sb, true);
+    d.doZaplaty = money(kwota, false);
+    d.slownie = kwsl;
+    return d;
+}
+
+// ------------------------------------------------------------------ lay-out
+
+namespace {
+
+constexpr double thin = 0.26;  // a frame of one printer's pixel
+constexpr double thick = 0.53; // two
+
+Style plain(double pt = 10, Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop)
+{
+    Style s;
+    s.pointSize = pt;
+    s.align = align;
+    return s;
+}
+
+// A heading cell: silver, framed on all four sides, centred.
+Style heading(double frame = thin)
+{
+    Style s = plain(10, Qt::AlignCenter);
+    s.background = QColor(0xC0, 0xC0, 0xC0);
+    s.frame = Frame::all(frame);
+    s.padY = 0.13;
+    return s;
+}
+
+Item textItem(double x, double y, double w, double h, TextFn fn, const Style& s)
+{
+    Item it;
+    it.rect = QRectF(x, y, w, h);
+    it.text = std::move(fn);
+    it.style = s;
+    return it;
+}
+
+Item rule(double x1, double x2, double y, double width = thin)
+{
+    Item it;
+    it.kind = Item::Line;
+    it.rect = QRectF(QPointF(x1, y), QPointF(x2, y));
+    it.lineWidth = width;
+    return it;
+}
+
+struct Cell {
+    double x, w;
+    QString heading, column;
+};
+
+// The position columns: heading cell and line cell share their place.
+const Cell positionCells[] = {
+    {2, 9, u"Lp."_s, u"lp"_s},
+    {11, 40, u"Nazwa produktu"_s, u"nazwa"_s},
+    {51, 16, u"PKWIU"_s, u"pkwiu"_s},
+    {67, 11, u"Ilość"_s, u"ilosc"_s},
+    {78, 15, u"j.m."_s, u"jm"_s},
+    {93, 19, u"Cena netto"_s, u"cena"_s},
+    {112, 23, u"Wartość netto"_s, u"netto"_s},
+    {135, 11, u"Vat"_s, u"vat"_s},
+    {146, 19, u"Kwota Vat"_s, u"kwvat"_s},
+    {165, 25, u"Wartość brutto"_s, u"brutto"_s},
+};
+
+const Cell summaryCells[] = {
+    {83, 34, u"według stawek Vat"_s, u"vat"_s},
+    {116, 25, u"wartość netto"_s, u"wartn"_s},
+    {140, 25, u"kwota Vat"_s, u"kwvat"_s},
+    {165, 25, u"wartość brutto"_s, u"wartb"_s},
+};
+
+Band titleBand(const DocumentPrint& d)
+{
+    Band b {u"title"_s, 51, true, {}};
+    const struct {
+        double x, w;
+        QString heading, value;
+    } top[] = {
+        {3, 40, u"Data wystawienia"_s, d.wystawienia},
+        {49, 40, u"Data dostawy"_s, d.dostawy},
+        {96, 42, u"Miejsce wystawiena"_s, d.miejsce},
+        {146, 40, u"Forma płatności"_s, d.forma},
+    };
+    for (const auto& c : top) {
+        b.items.push_back(textItem(c.x, 1, c.w, 5, literal(c.heading), heading()));
+        Style value = plain(10, Qt::AlignCenter);
+        value.wordWrap = false;
+        b.items.push_back(textItem(c.x, 6, c.w, 5, literal(c.value), value));
+    }
+    b.items.push_back(textItem(3, 14, 90, 5, literal(u"Sprzedawca"_s), heading()));
+    b.items.push_back(textItem(96, 14, 90, 5, literal(u"Nabywca"_s), heading()));
+    Item seller = textItem(3, 19, 90, 30, literal(d.seller.join(u'\n')), plain());
+    seller.grow = true;
+    Item buyer = textItem(96, 19, 90, 30, literal(d.buyer.join(u'\n')), plain());
+    buyer.grow = true;
+    b.items.push_back(seller);
+    b.items.push_back(buyer);
+    return b;
+}
+
+Section positionsSection(const DocumentPrint& d)
+{
+    Section s;
+    s.source = d.positions;
+    Band head {u"positionsHeader"_s, 12, false, {}};
+    head.items.push_back(rule(0, 190, 1));
+    for (const Cell& c : positionCells) {
+        Style st = heading(thick);
+        if (c.column == u"kwvat"_s)
+            st.align = Qt::AlignLeft | Qt::AlignVCenter;
+        head.items.push_back(textItem(c.x, 3, c.w, 9, literal(c.heading), st));
+    }
+    s.headers.push_back(std::move(head));
+    Band line {u"position"_s, 5, true, {}};
+    Style cell = plain(10, Qt::AlignCenter);
+    cell.frame = Frame::all(thin);
+    cell.padY = 0.13;
+    for (const Cell& c : positionCells) {
+        Item it = textItem(c.x, 0, c.w, 5, field(c.column), cell);
+        it.grow = true;
+        it.stretch = true;
+        line.items.push_back(it);
+    }
+    s.data = std::move(line);
+    return s;
+}
+
+Section summarySection(const DocumentPrint& d)
+{
+    Section s;
+    s.source = d.summary;
+    Band head {u"summaryHeader"_s, 11, false, {}};
+    for (const Cell& c : summaryCells)
+        head.items.push_back(textItem(c.x, 4, c.w, 7, literal(c.heading), heading(thick)));
+    s.headers.push_back(std::move(head));
+    Band line {u"summary"_s, 5, false, {}};
+    Style cell = plain(10, Qt::AlignRight | Qt::AlignVCenter);
+    cell.frame = Frame::all(thin);
+    cell.padX = 1.5; // the cells overlap their neighbours by a millimetre
+    cell.padY = 0.13;
+    cell.wordWrap = false;
+    for (const Cell& c : summaryCells)
+        line.items.push_back(textItem(c.x, 0, c.w, 5, field(c.column), cell));
+    s.data = std::move(line);
+    return s;
+}
+
+// The report summary: bands printed once, kept together on one page where they fit,
+// each below the one before, so that growing remarks push the rest down.
+Section closingSection(const DocumentPrint& d)
+{
+    Section s;
+    Style right = plain(10, Qt::AlignRight | Qt::AlignVCenter);
+    right.wordWrap = false;
+
+    Band total {u"total"_s, 9, false, {}};
+    total.items.push_back(textItem(53, 1, 60, 5, literal(u"Razem:"_s), right));
+    total.items.push_back(textItem(116, 1, 25, 5, literal(d.razemNetto), right));
+    total.items.push_back(textItem(140, 1, 25, 5, literal(d.razemVat), right));
+    total.items.push_back(textItem(165, 1, 25, 5, literal(d.razemBrutto), right));
+    total.items.push_back(rule(0, 190, 7.5));
+    s.headers.push_back(std::move(total));
+
+    auto growing = [](const QString& name, double h, const QString& t) {
+        Band b {name, h, true, {}};
+        Item it = textItem(0, 1, 190, h - 1, literal(t), plain());
+        it.grow = true;
+        b.items.push_back(it);
+        return b;
+    };
+    s.headers.push_back(growing(u"remarks"_s, 7, u"Uwagi: "_s + d.uwagi));
+    Band pay {u"toPay"_s, 5, false, {}};
+    pay.items.push_back(textItem(0, 0, 190, 5, literal(u"Do zapłaty: "_s + d.doZaplaty), plain()));
+    s.headers.push_back(std::move(pay));
+    s.headers.push_back(growing(u"inWords"_s, 6, u"Słownie: "_s + d.slownie));
+    Band rest {u"due"_s, 10, false, {}};
+    rest.items.push_back(textItem(0, 0, 190, 5, literal(u"Pozostało do zapłaty:"_s), plain()));
+    rest.items.push_back(textItem(0, 5, 190, 5, literal(u"Termin zapłaty: "_s + d.termin), plain()));
+    s.headers.push_back(std::move(rest));
+
+    Band sign {u"signatures"_s, 35, false, {}};
+    const struct {
+        double x1, x2;
+        QString heading, caption;
+    } boxes[] = {
+        {11, 95, u"Wystawił(a)"_s, u"Osoba upoważniona do wystawienia faktury"_s},
+        {102, 188, u"Odebrał(a)"_s, u"Osoba upoważniona do odbioru faktury"_s},
+    };
+    for (const auto& bx : boxes) {
+        sign.items.push_back(rule(bx.x1, bx.x2, 4));
+        Style head = heading();
+        head.bold = true;
+        head.frame = Frame {};
+        sign.items.push_back(textItem(bx.x1, 5, bx.x2 - bx.x1, 5, literal(bx.heading), head));
+        Style box = plain(8, Qt::AlignCenter);
+        box.frame = Frame::all(thick);
+        const QString inside = u"\n\n"_s + QString(72, u'.') + u"\n\n"_s + bx.caption;
+        sign.items.push_back(textItem(bx.x1, 10, bx.x2 - bx.x1, 21, literal(inside), box));
+    }
+    s.headers.push_back(std::move(sign));
+    return s;
+}
+
+} // namespace
+
+std::shared_ptr<Report> documentReport(const DocumentPrint& d)
+{
+    auto r = std::make_shared<Report>();
+    // Offered as the file name when saving: the title without characters a path refuses.
+    QString name = d.title.simplified();
+    for (const QChar c : u"/\\:*?\"<>|")
+        name.replace(c, u'-');
+    r->name = name.isEmpty() ? (d.rr ? u"frxrr"_s : u"frxfatk"_s) : name;
+    r->pageSize = QPageSize(QPageSize::A4);
+    r->orientation = QPageLayout::Portrait;
+    r->margins = QMarginsF(10, 10, 10, 10);
+
+    r->title = titleBand(d);
+    Band header {u"header"_s, 7, false, {}};
+    Style title = plain(12, Qt::AlignCenter);
+    title.bold = true;
+    header.items.push_back(textItem(0, 0, 190, 7, literal(d.title), title));
+    r->pageHeader = std::move(header);
+
+    r->sections.push_back(positionsSection(d));
+    r->sections.push_back(summarySection(d));
+    r->sections.push_back(closingSection(d));
+
+    Band footer {u"footer"_s, 9, false, {}};
+    Style right = plain(10, Qt::AlignRight | Qt::AlignVCenter);
+    right.wordWrap = false;
+    footer.items.push_back(textItem(120, 0, 63, 9, [](const Context& c) {
+        return u"Strona  %1 z %2"_s.arg(c.page).arg(c.pages);
+    }, right));
+    r->pageFooter = std::move(footer);
+    return r;
+}
+
+} // namespace gz::report

@@ -1,0 +1,55 @@
+#pragma once
+#include "reports/report.h"
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+// The two printouts of a sales document: the general template (VAT invoice, pro forma,
+// bill, order) and the RR template. A printout is built from a copy of the document's
+// values taken when printing starts, so every page shows the printed document's own
+// values whatever the windows do while the preview is open.
+namespace gz::report {
+
+// Rows of ready texts, one list per row in the order of the columns.
+class TextRows : public DataSource
+{
+public:
+    explicit TextRows(QStringList columns) : m_columns(std::move(columns)) {}
+    void append(QStringList row) { m_rows.push_back(std::move(row)); }
+    int rowCount() const override { return int(m_rows.size()); }
+    int fieldIndex(const QString& name) const override { return int(m_columns.indexOf(name)); }
+    QVariant value(int row, int col) const override { return m_rows[size_t(row)].value(col); }
+    QString displayText(int row, int col) const override { return m_rows[size_t(row)].value(col); }
+
+private:
+    QStringList m_columns;
+    std::vector<QStringList> m_rows;
+};
+
+// Everything a document printout prints, as text.
+struct DocumentPrint {
+    bool rr = false;  // the RR template
+    QString title;    // the title line
+    QString wystawienia, dostawy, miejsce, forma; // the row under the first headings
+    QStringList seller; // four lines
+    QStringList buyer;  // three lines
+    // "lp", "nazwa", "pkwiu", "ilosc", "jm", "cena", "netto", "vat", "kwvat", "brutto"
+    std::shared_ptr<TextRows> positions;
+    // "vat", "wartn", "kwvat", "wartb"
+    std::shared_ptr<TextRows> summary;
+    QString razemNetto, razemVat, razemBrutto;
+    QString uwagi, doZaplaty, slownie, termin;
+};
+
+// The printed document as the data module holds it now: the current row of `qdok`, the
+// visible rows of `qzest`, the rows of `tvaty`, the farm row and the buyer selection.
+DocumentPrint documentFromDataModule(const QString& title, bool rr);
+
+// The printout: `frxrr` for an RR document, `frxfatk` for the others.
+std::shared_ptr<Report> documentReport(const DocumentPrint& d);
+
+// A stored number as the position lines print it: its own decimal form (up to 15
+// significant digits, no exponent, no fixed decimals) with the locale's decimal sign.
+QString numberAsStored(const QVariant& v);
+
+} // namespace gz::report
