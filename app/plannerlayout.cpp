@@ -164,6 +164,47 @@ QRect PlannerGeometry::segmentRect(const PlannerSegment& s, int visible) const
     return QRect(x0, laneTop(s.week, s.lane), std::max(1, x1 - x0), laneH);
 }
 
+QRect PlannerGeometry::editorRect(const QList<QRect>& bars, const QRect& selectedCell) const
+{
+    if (bars.isEmpty())
+        return {};
+    QRect r = bars.first();
+    for (const QRect& b : bars)
+        if (selectedCell.isValid() && b.top() >= selectedCell.top() && b.bottom() <= selectedCell.bottom())
+            r = b;
+    r.setWidth(std::max(r.width(), 200));
+    r.setHeight(std::max(r.height(), laneH * 3));
+    if (r.right() > grid.right())
+        r.moveRight(grid.right());
+    if (r.bottom() > grid.bottom())
+        r.moveBottom(grid.bottom());
+    r.moveLeft(std::max(r.left(), grid.left()));
+    return r;
+}
+
+PlannerGrip gripAt(const QRect& bar, const PlannerSegment& s, const QPoint& p)
+{
+    const int edge = std::min(6, bar.width() / 4);
+    if (!s.clippedLeft && p.x() < bar.left() + edge)
+        return PlannerGrip::First;
+    if (!s.clippedRight && p.x() > bar.right() - edge)
+        return PlannerGrip::Last;
+    return PlannerGrip::Move;
+}
+
+std::pair<qint64, qint64> draggedDays(PlannerGrip grip, qint64 first, qint64 last, qint64 delta)
+{
+    switch (grip) {
+    case PlannerGrip::Move:
+        return {first + delta, last + delta};
+    case PlannerGrip::First:
+        return {std::min(first + delta, last), last};
+    case PlannerGrip::Last:
+        return {first, std::max(last + delta, first)};
+    }
+    return {first, last};
+}
+
 // ---------------------------------------------------------------------------------------
 
 void MonthLayout::lay(std::vector<PlannerItem> tasks)

@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QString>
 #include <QVariant>
+#include <utility>
 #include <vector>
 
 // The month planner's arithmetic, apart from any widget: which days a month's grid shows,
@@ -78,7 +79,18 @@ struct PlannerGeometry {
     int laneTop(int week, int lane) const { return rowY[week] + dayLabelH + lane * (laneH + laneGap); }
     // The bar of a piece; empty when its lane is not drawn (`visible` lanes are).
     QRect segmentRect(const PlannerSegment& s, int visible) const;
+    // Where the in-place text editor opens over a task's bars: over the bar in the
+    // selected day's row if there is one, else the first; at least 200 pixels wide and
+    // three lanes high, inside the grid.
+    QRect editorRect(const QList<QRect>& bars, const QRect& selectedCell) const;
 };
+
+// What a press on a task's bar takes hold of: the whole task, or its first or last day
+// (near a bar's end where the task really begins or ends).
+enum class PlannerGrip { Move, First, Last };
+PlannerGrip gripAt(const QRect& bar, const PlannerSegment& s, const QPoint& p);
+// The days of a task whose grip is dragged `delta` days; one end never passes the other.
+std::pair<qint64, qint64> draggedDays(PlannerGrip grip, qint64 first, qint64 last, qint64 delta);
 
 // A task as laid out: its key, its notes as one line and its days (as dragged so far
 // while it is dragged).

@@ -214,18 +214,6 @@ qint64 PlannerMonthView::itemAt(const QPoint& p) const
     return s ? m_layout.items[size_t(s->item)].key : -1;
 }
 
-PlannerMonthView::DragMode PlannerMonthView::hitMode(const PlannerGeometry& g, const PlannerSegment& s,
-                                                     const QPoint& p) const
-{
-    const QRect r = m_layout.segmentRect(g, s);
-    const int edge = std::min(6, r.width() / 4);
-    if (!s.clippedLeft && p.x() < r.left() + edge)
-        return DragMode::ResizeStart;
-    if (!s.clippedRight && p.x() > r.right() - edge)
-        return DragMode::ResizeStop;
-    return DragMode::Move;
-}
-
 QList<qint64> PlannerMonthView::shownKeys() const
 {
     QList<qint64> keys;
@@ -322,7 +310,8 @@ void PlannerMonthView::mousePressEvent(QMouseEvent* e)
         m_selItem = item.key;
         if (e->button() == Qt::LeftButton) {
             m_drag = Drag {};
-            m_drag.mode = hitMode(g, *s, pos);
+            m_drag.held = true;
+            m_drag.grip = gripAt(m_layout.segmentRect(g, *s), *s, pos);
             m_drag.key = item.key;
             m_drag.pressPos = pos;
             m_drag.pressDate = d;
@@ -342,7 +331,7 @@ void PlannerMonthView::mousePressEvent(QMouseEvent* e)
 void PlannerMonthView::mouseMoveEvent(QMouseEvent* e)
 {
     const QPoint pos = e->position().toPoint();
-    if (m_drag.mode != DragMode::None && (e->buttons() & Qt::LeftButton)) {
+    if (m_drag.held && (e->buttons() & Qt::LeftButton)) {
         if (!m_drag.started && (pos - m_drag.pressPos).manhattanLength() < QApplication::startDragDistance())
             return;
         applyDrag(pos);
@@ -351,8 +340,8 @@ void PlannerMonthView::mouseMoveEvent(QMouseEvent* e)
     // Show what a press would do here.
     const PlannerGeometry g = gridGeometry();
     if (const PlannerSegment* s = m_layout.segmentAt(g, pos)) {
-        const DragMode m = hitMode(g, *s, pos);
-        setCursor(m == DragMode::Move ? Qt::OpenHandCursor : Qt::SizeHorCursor);
+        const PlannerGrip grip = gripAt(m_layout.segmentRect(g, *s), *s, pos);
+        setCursor(grip == PlannerGrip::Move ? Qt::OpenHandCursor : Qt::SizeHorCursor);
     } else {
         unsetCursor();
     }
@@ -364,22 +353,9 @@ void PlannerMonthView::applyDrag(const QPoint& p)
     if (!d.isValid() || !m_drag.pressDate.isValid())
         return;
     const qint64 delta = d.toJulianDay() - m_drag.pressDate.toJulianDay();
-    qint64 first = m_drag.origFirst, last = m_drag.origLast;
-    switch (m_drag.mode) {
-    case DragMode::Move:
-        first += delta;
-        last += delta;
+    const auto [first, last] = draggedDays(m_drag.grip, m_drag.origFirst, m_drag.origLast, delta);
+    if (m_drag.grip == PlannerGrip::Move)
         setCursor(Qt::ClosedHandCursor);
-        break;
-    case DragMode::ResizeStart:
-        first = std::min(first + delta, last);
-        break;
-    case DragMode::ResizeStop:
-        last = std::max(last + delta, first);
-        break;
-    case DragMode::None:
-        return;
-    }
     const bool changed = !m_drag.started || first != m_drag.first || last != m_drag.last;
     m_drag.started = true;
     m_drag.first = first;
@@ -401,7 +377,7 @@ void PlannerMonthView::endDrag(bool commit)
 
 void PlannerMonthView::mouseReleaseEvent(QMouseEvent* e)
 {
-    if (e->button() == Qt::LeftButton && m_drag.mode != DragMode::None) {
+    if (e->button() == Qt::LeftButton && m_drag.held) {
         if (m_drag.started)
             applyDrag(e->position().toPoint());
         endDrag(true);
@@ -472,7 +448,7 @@ void PlannerMonthView::keyPressEvent(QKeyEvent* e)
             requestTaskOn(m_selected);
         break;
     case Qt::Key_Escape:
-        if (m_drag.mode != DragMode::None) {
+        if (m_drag.held) {
             endDrag(false);
             break;
         }
@@ -527,7 +503,7 @@ void PlannerMonthView::contextMenuEvent(QContextMenuEvent* e)
 
 void PlannerMonthView::leaveEvent(QEvent* e)
 {
-    if (m_drag.mode == DragMode::None)
+    if (!m_drag.held)
         unsetCursor();
     QWidget::leaveEvent(e);
 }
@@ -575,24 +551,10 @@ void PlannerMonthView::editItem(qint64 key)
     if (m_editKey >= 0)
         commitEditor(true);
     selectItem(key);
-    // Over the piece in the selected day's row if there is one, else the first piece.
-    QRect r = rects.first();
-    const QRect sel = dayRect(m_selected);
-    for (const QRect& x : rects)
-        if (sel.isValid() && x.top() >= sel.top() && x.bottom() <= sel.bottom())
-            r = x;
-    const PlannerGeometry g = gridGeometry();
-    r.setWidth(std::max(r.width(), 200));
-    r.setHeight(std::max(r.height(), g.laneH * 3));
-    if (r.right() > g.grid.right())
-        r.moveRight(g.grid.right());
-    if (r.bottom() > g.grid.bottom())
-        r.moveBottom(g.grid.bottom());
-    r.moveLeft(std::max(r.left(), g.grid.left()));
     m_editKey = key;
     m_editor->setFont(bodyFont());
     m_editor->setPlainText(m_rows->notes(pos));
-    m_editor->setGeometry(r);
+    m_editor->setGeometry(gridGeometry().editorRect(rects, dayRect(m_selected)));
     m_editor->show();
     m_editor->raise();
     m_editor->setFocus(Qt::OtherFocusReason);

@@ -5,7 +5,6 @@
 #include <QRect>
 #include <QString>
 #include <QWidget>
-#include <vector>
 
 class QPlainTextEdit;
 
@@ -95,9 +94,9 @@ protected:
     bool event(QEvent*) override;
 
 private:
-    enum class DragMode { None, Move, ResizeStart, ResizeStop };
     struct Drag {
-        DragMode mode = DragMode::None;
+        bool held = false; // a bar is held with the mouse
+        PlannerGrip grip = PlannerGrip::Move;
         qint64 key = -1;
         QPoint pressPos;
         QDate pressDate;
@@ -111,7 +110,6 @@ private:
     void onRowRemoved(qint64 key);
     QFont bodyFont() const;
     PlannerGeometry gridGeometry() const;
-    DragMode hitMode(const PlannerGeometry& g, const PlannerSegment& s, const QPoint& p) const;
     QDate clampedDateAt(const QPoint& p) const;
     void applyDrag(const QPoint& p);
     void endDrag(bool commit);

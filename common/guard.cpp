@@ -1,11 +1,29 @@
 #include "common/guard.h"
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QWidget>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace gz {
+
+namespace {
+void waitCursor(bool on)
+{
+    if (on)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QGuiApplication::restoreOverrideCursor();
+}
+} // namespace
+
+BusyCursor::BusyCursor() : m_previous(Busy::setHook(&waitCursor)) {}
+
+BusyCursor::~BusyCursor()
+{
+    Busy::setHook(m_previous);
+}
 
 void showError(QWidget* parent, const QString& text)
 {

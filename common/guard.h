@@ -1,4 +1,5 @@
 #pragma once
+#include "data/busy.h"
 #include "data/dberror.h"
 #include <QString>
 #include <functional>
@@ -10,12 +11,26 @@ namespace gz {
 // Shows an error's text in a message box; the program goes on.
 void showError(QWidget* parent, const QString& text);
 
+// While it lives, the data layer's work shows the wait cursor.
+class BusyCursor
+{
+public:
+    BusyCursor();
+    ~BusyCursor();
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+
+private:
+    Busy::Hook m_previous;
+};
+
 // Every user action runs through here: a data-layer or other error is shown with its
 // own text, and the user-interface loop goes on. Returns false when an error was shown.
 template <typename F>
 bool guarded(QWidget* parent, F&& f)
 {
     try {
+        BusyCursor busy;
         std::forward<F>(f)();
         return true;
     } catch (const DbError& e) {

@@ -1,28 +1,22 @@
 #pragma once
 #include "data/dberror.h"
 #include "data/filter.h"
+#include "data/rowstore.h"
+#include "data/rowwriter.h"
+#include "data/values.h"
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
-#include <QHash>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
-#include <string>
-#include <unordered_map>
 #include <vector>
-
-struct sqlite3_stmt;
 
 namespace gz {
 
 class Connection;
-class Statement;
-
-// Declared type of a column; decides how its stored value maps to a QVariant.
-enum class ColType : uint8_t { Integer, Real, Text, Date, DateTime, Boolean, Other };
 
 // A named, shared, in-memory dataset over one table: all rows of its statement are read
 // on open and kept in memory; the windows walk, filter and change them; changes are
@@ -105,6 +99,9 @@ public:
     void ApplyUpdates();
     void CancelUpdates();
     int pendingCount() const { return int(m_pending.size()); }
+    // Reads the rows again from the file, keeping the filter (a follower of another
+    // dataset's writes); pending changes are dropped.
+    void reread();
 
     // filter: "column = 12" or "column = 'text'"
     void setFilter(const QString& text);
@@ -132,46 +129,13 @@ signals:
     void rowChanged(int pos);     // values of a visible row changed
     void currentChanged(int pos); // a different row became current
     void stateChanged(gz::Dataset::State state);
+    void written();               // a write reached the file (Post, Delete, ApplyUpdates)
 
 private:
     struct Column {
         QString name;
         QString key; // lower case
         ColType type;
-    };
-    // Rows are held packed, one after another in large blocks: a tag byte per cell, then
-    // its value (whole numbers in 1 or 8 bytes, reals in 8, text as UTF-8 with its length),
-    // with the rowid in front. Rows are never changed in place: a changed row is appended
-    // anew, so the values as read stay available for the where-all check.
-    class Store
-    {
-    public:
-        void reset(int ncols);
-        int size() const { return int(m_rows.size()); }
-        int appendFromStatement(sqlite3_stmt* st, int firstCol, int ncols, int64_t rowid);
-        int appendValues(const std::vector<QVariant>& raw, int64_t rowid);
-        QVariant raw(int row, int col) const;
-        // A cell stored as a number gives it; false for any other cell.
-        bool number(int row, int col, double& out, bool& isNull) const;
-        int64_t rowid(int row) const;
-        bool sameCell(int a, int b, int col) const; // the same stored form
-        void bindCell(sqlite3_stmt* st, int index, int row, int col) const;
-        void shrink() { m_rows.shrink_to_fit(); }
-
-    private:
-        const char* cell(int row, int col) const;
-        int commit(); // moves the row in m_scratch into a block
-        int m_ncols = 0;
-        std::vector<const char*> m_rows;
-        struct FreeBlock {
-            size_t mapped = 0; // a mapped block's size; 0 for one from malloc
-            void operator()(char* p) const;
-        };
-        using Block = std::unique_ptr<char, FreeBlock>;
-        static Block allocateBlock(size_t size);
-        std::vector<Block> m_blocks;
-        size_t m_blockUsed = 0, m_blockSize = 0;
-        std::string m_scratch;
     };
     struct Pending {
         enum Kind { Ins, Upd, Del } kind;
@@ -180,17 +144,29 @@ private:
         int pos;  // place in m_rows when deleted, to restore on CancelUpdates
     };
 
+    [[noreturn]] void fail(const QString& text) const; // a DbError naming this dataset
+    template <typename F>
+    auto named(F&& f); // runs f; an error from below gets this dataset's name
     void requireActive() const;
     void requireEditing() const;
     const std::vector<int>& vis() const { return m_filtered ? m_vis : m_rows; }
     int currentId() const;
     void setCurrent(int pos, bool force = false);
+    void afterRemoval(int pos); // the row at pos is gone from view: a neighbour becomes current
     void checkBrowseMode();
     void beginNew(int pos);
     void finishEdit(); // back to browse
-    QVariant toQt(const QVariant& raw, ColType t) const;
-    QVariant toRaw(const QVariant& v, ColType t) const;
     QVariant rawCurrent(int col) const;
+    void replaceId(int oldId, int newId);
+    int rowsIndexOf(int id) const;
+    void placeByOrder(int id);
+    void sortByOrder();
+
+    // editing
+    int postInsert(); // writes the new row at once: its storage row
+    void applyPending();
+
+    // filter
     bool matchesFilter(int id) const;
     void rebuildView();
     void applyFilter(); // after a change of the filter: the view again, the first row current
@@ -204,22 +180,6 @@ private:
     uint64_t indexKey(const ColumnIndex& ix, int id) const;
     void liveAdded(int id);   // a storage row became one of the dataset's rows
     void liveRemoved(int id); // ... or stopped being one
-    std::vector<std::unique_ptr<ColumnIndex>> m_indexes;
-    mutable std::vector<int, BigAllocator<int>> m_posOf; // storage id -> place in m_rows; checked on use
-    void replaceId(int oldId, int newId);
-    int rowsIndexOf(int id) const;
-    void placeByOrder(int id);
-
-    // SQL
-    void writeInsert(int bufId, int& outId);
-    void writeUpdate(int origId, int newId);
-    void writeDelete(int origId);
-    void bindWhereAll(Statement& st, int firstIndex, int origId) const;
-    int readBack(int64_t rowid);
-    const QString& whereAllSql();
-    QString m_whereAll;
-    Statement& prepared(const QString& sql);
-    std::unordered_map<QString, std::unique_ptr<Statement>> m_statements;
 
     QString m_name;
     Connection* m_conn;
@@ -233,16 +193,18 @@ private:
 
     std::vector<Column> m_cols;
     QHash<QString, int> m_colIndex;
-    Store m_store;
-    std::vector<int> m_rows; // storage ids in dataset order; -1 for a row being inserted
+    RowStore m_store;
+    RowWriter m_writer;
+    std::vector<int> m_rows; // storage rows in dataset order; -1 for a row being inserted
     std::vector<int> m_vis;  // the same under the filter
     int m_cur = -1;
     bool m_eof = true, m_bof = true;
     State m_state = dsInactive;
 
-    std::vector<QVariant> m_buf; // values of the row being edited, in storage form
-    std::vector<bool> m_changed;
-    int m_editId = -1;           // storage row being edited (-1 when inserting)
+    std::vector<QVariant> m_buf;  // values of the row being edited, in storage form
+    std::vector<bool> m_changed;  // columns set since the edit began
+    std::vector<QString> m_bad;   // why a value set cannot be stored, per column
+    int m_editId = -1;            // storage row being edited (-1 when inserting)
 
     std::vector<Pending> m_pending;
 
@@ -251,6 +213,19 @@ private:
     FilterSpec m_filterSpec;
     bool m_filterParsed = false; // m_filterSpec states m_filterText
     int m_filterCol = -1;
+    std::vector<std::unique_ptr<ColumnIndex>> m_indexes;
+    mutable std::vector<int, BigAllocator<int>> m_posOf; // storage row -> place in m_rows; checked on use
 };
+
+template <typename F>
+auto Dataset::named(F&& f)
+{
+    try {
+        return std::forward<F>(f)();
+    } catch (DbError& e) {
+        e.inDataset(m_name);
+        throw;
+    }
+}
 
 } // namespace gz

@@ -7,6 +7,17 @@ using gz::Dataset;
 
 Tfdb* fdb = nullptr;
 
+namespace {
+
+// A rule "when source has written to the file, follower reads its rows again": for a
+// second dataset on the same table that nothing writes through. Its filter stays.
+void rereadWhenWritten(Dataset* source, Dataset* follower)
+{
+    QObject::connect(source, &Dataset::written, follower, [follower] { follower->reread(); });
+}
+
+} // namespace
+
 Tfdb::Tfdb(QObject* parent) : QObject(parent)
 {
     setObjectName(u"fdb"_s);
@@ -85,6 +96,10 @@ Tfdb::Tfdb(QObject* parent) : QObject(parent)
     tvaty = docs("tvaty", T, u"Vaty"_s, I, byId);
     // Never opened; kept out of the opening list.
     qvaty = new Dataset(u"qvaty"_s, &Connet, Q, u"select * from vaty"_s, I, this);
+
+    // Datasets that show what others write, all in this one place, one rule a line.
+    // The documents' buyer knows contractors added, changed or deleted in the list.
+    rereadWhenWritten(qkontr, qkontrdok);
 }
 
 Tfdb::~Tfdb() = default;

@@ -1,6 +1,5 @@
 #include "data/sqlite.h"
 #include <QByteArray>
-#include <exception>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -33,16 +32,17 @@ void Connection::close()
     }
 }
 
-void Connection::fail() const
+void Connection::fail(const char* statement) const
 {
-    throw DbError(m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : u"Brak połączenia z bazą danych"_s);
+    throw DbError(m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : u"Brak połączenia z bazą danych"_s,
+                  QString::fromUtf8(statement));
 }
 
-void Connection::fail(int rc) const
+void Connection::fail(int rc, const char* statement) const
 {
     if (m_db && sqlite3_errcode(m_db) == rc)
-        fail();
-    throw DbError(QString::fromUtf8(sqlite3_errstr(rc)));
+        fail(statement);
+    throw DbError(QString::fromUtf8(sqlite3_errstr(rc)), QString::fromUtf8(statement));
 }
 
 void Connection::exec(const char* sql)
@@ -53,7 +53,7 @@ void Connection::exec(const char* sql)
     if (sqlite3_exec(m_db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
         QString msg = QString::fromUtf8(err ? err : sqlite3_errmsg(m_db));
         sqlite3_free(err);
-        throw DbError(msg);
+        throw DbError(msg, QString::fromUtf8(sql));
     }
 }
 
@@ -63,7 +63,7 @@ Statement::Statement(const Connection& c, const QString& sql) : m_conn(c)
         c.fail();
     const QByteArray utf8 = sql.toUtf8();
     if (sqlite3_prepare_v2(c.handle(), utf8.constData(), int(utf8.size()), &m_st, nullptr) != SQLITE_OK)
-        c.fail();
+        c.fail(utf8.constData());
 }
 
 void Statement::bind(int index, const QVariant& v)
@@ -98,7 +98,7 @@ void Statement::bind(int index, const QVariant& v)
         }
     }
     if (rc != SQLITE_OK)
-        m_conn.fail(rc);
+        m_conn.fail(rc, sqlite3_sql(m_st));
 }
 
 void Statement::bind(const QString& name, const QVariant& v)
@@ -106,7 +106,7 @@ void Statement::bind(const QString& name, const QVariant& v)
     const QByteArray n = name.toUtf8();
     const int idx = sqlite3_bind_parameter_index(m_st, n.constData());
     if (idx == 0)
-        throw DbError(u"Nieznany parametr: "_s + name);
+        throw DbError(u"Nieznany parametr: "_s + name, QString::fromUtf8(sqlite3_sql(m_st)));
     bind(idx, v);
 }
 
@@ -117,8 +117,8 @@ bool Statement::step()
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    sqlite3_reset(m_st);
-    m_conn.fail();
+    sqlite3_reset(m_st); // keeps the message of the failed step
+    m_conn.fail(sqlite3_sql(m_st));
 }
 
 void Statement::reset()
@@ -127,31 +127,40 @@ void Statement::reset()
     sqlite3_clear_bindings(m_st);
 }
 
-Transaction::Transaction(Connection& c) : m_conn(c), m_uncaught(std::uncaught_exceptions())
+Transaction::Transaction(Connection& c) : m_conn(c)
 {
     m_conn.exec("BEGIN IMMEDIATE");
 }
 
 void Transaction::commit()
 {
-    m_conn.exec("COMMIT");
+    m_conn.exec("COMMIT"); // a refused commit leaves the transaction open for the rollback
     m_done = true;
 }
 
-Transaction::~Transaction() noexcept(false)
+Transaction::~Transaction()
 {
-    if (m_done)
-        return;
-    if (std::uncaught_exceptions() > m_uncaught) {
+    if (!m_done && m_conn.handle())
         sqlite3_exec(m_conn.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
-        return;
-    }
+}
+
+Savepoint::Savepoint(Connection& c) : m_conn(c), m_outer(c.handle() && sqlite3_get_autocommit(c.handle()))
+{
+    m_conn.exec(m_outer ? "BEGIN IMMEDIATE" : "SAVEPOINT gz_write");
+}
+
+void Savepoint::release()
+{
+    m_conn.exec(m_outer ? "COMMIT" : "RELEASE gz_write");
     m_done = true;
-    if (sqlite3_exec(m_conn.handle(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        const QString msg = QString::fromUtf8(sqlite3_errmsg(m_conn.handle()));
-        sqlite3_exec(m_conn.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
-        throw DbError(msg);
-    }
+}
+
+Savepoint::~Savepoint()
+{
+    if (m_done || !m_conn.handle())
+        return;
+    sqlite3_exec(m_conn.handle(), m_outer ? "ROLLBACK" : "ROLLBACK TO gz_write; RELEASE gz_write", nullptr, nullptr,
+                 nullptr);
 }
 
 } // namespace gz

@@ -23,8 +23,10 @@ public:
     sqlite3* handle() const { return m_db; }
     const QString& path() const { return m_path; }
     void exec(const char* sql);
-    [[noreturn]] void fail() const;
-    [[noreturn]] void fail(int rc) const;
+    // Throws SQLite's message for the last failure (rc: the failed call's result code),
+    // recording the statement that failed.
+    [[noreturn]] void fail(const char* statement = nullptr) const;
+    [[noreturn]] void fail(int rc, const char* statement = nullptr) const;
 
 private:
     sqlite3* m_db = nullptr;
@@ -42,8 +44,8 @@ public:
     // Binds a typed value: null, whole number, real, text (UTF-8), bytes.
     void bind(int index, const QVariant& v);
     void bind(const QString& name, const QVariant& v);
-    bool step(); // true while a row is there
-    void reset();
+    bool step(); // true while a row is there; a failure resets the statement and throws
+    void reset(); // also ends the read the statement holds: reset as soon as its rows are read
     sqlite3_stmt* handle() const { return m_st; }
     int changes() const { return sqlite3_changes(m_conn.handle()); }
 
@@ -52,17 +54,37 @@ private:
     sqlite3_stmt* m_st = nullptr;
 };
 
-// Commits when the scope ends normally, rolls back when an error is in flight.
+// A write transaction: commit() stores it; leaving the scope without a commit (an
+// error, a failed commit) rolls it back. The destructor never throws.
 class Transaction
 {
 public:
     explicit Transaction(Connection& c);
-    ~Transaction() noexcept(false); // a failed commit throws when no error is in flight
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
     void commit();
 
 private:
     Connection& m_conn;
-    int m_uncaught;
+    bool m_done = false;
+};
+
+// Writes that stand or fall together: a savepoint inside a transaction, a transaction
+// of its own outside one. release() keeps what was done since it began; leaving the
+// scope without it undoes all of it. The destructor never throws.
+class Savepoint
+{
+public:
+    explicit Savepoint(Connection& c);
+    ~Savepoint();
+    Savepoint(const Savepoint&) = delete;
+    Savepoint& operator=(const Savepoint&) = delete;
+    void release();
+
+private:
+    Connection& m_conn;
+    bool m_outer; // began a transaction of its own
     bool m_done = false;
 };
 

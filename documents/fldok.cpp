@@ -68,14 +68,7 @@ void Tldok::ComboBox1Change()
     }
     // The kind texts are fixed and none begins another, so their prefix match is a match
     // of the whole text.
-    QString kind = gz::docs::kinds()[size_t(i - 1)].text;
-    const QString filter = u"\"Typ dokumentu\" = '"_s + kind.replace(u'\'', u"''"_s) + u'\'';
-    if (dok->filtered()) {
-        dok->setFilter(filter);
-    } else {
-        dok->setFilter(filter);
-        dok->setFiltered(true);
-    }
+    dok->restrictTo(u"Typ dokumentu"_s, gz::docs::kinds()[size_t(i - 1)].text);
 }
 
 void Tldok::DBAdvGrid1Click()

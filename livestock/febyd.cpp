@@ -62,8 +62,13 @@ Tebyd::Tebyd(QWidget* parent) : gz::EditorWindow(parent)
         g.pair(u"Nr identyfikacyjny"_s, m_nriden, u"Rasa"_s, m_rasa);
         g.pair(u"Miejsce chowu"_s, bound(box, u"miejsce"_s, u"miejsce"_s, new gz::DbEdit), u"Kategoria"_s,
                bound(box, u"kategoria"_s, u"kategoria"_s, new gz::DbEdit));
-        g.span(bound(box, u"arimr"_s, u"arimr"_s, new gz::DbCheck(u"Zgłoszone przemieszczenie do ARiMR"_s)));
-        g.span(bound(box, u"chora"_s, u"chora"_s, new gz::DbCheck(u"Chora"_s)));
+        for (const auto& [column, text] : {std::pair {u"arimr"_s, u"Zgłoszone przemieszczenie do ARiMR"_s},
+                                           std::pair {u"chora"_s, u"Chora"_s}}) {
+            auto* check = bound(box, column, column, new gz::DbCheck(text));
+            // As wide as its text: a click on the empty row beside it changes nothing.
+            check->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+            g.span(check);
+        }
         g.layout()->setRowStretch(g.layout()->rowCount(), 1);
         g.layout()->setColumnMinimumWidth(0, 260);
         g.layout()->setColumnMinimumWidth(1, 260);
@@ -108,7 +113,7 @@ Tebyd::Tebyd(QWidget* parent) : gz::EditorWindow(parent)
         v->addWidget(memo);
     }
     tabs()->setCurrentIndex(0);
-    resize(620, 460);
+    resize(920, 500); // all eight tabs in sight
 }
 
 gz::ListPanel* Tebyd::makeSubList(const QString& tab, gz::Dataset* ds, std::vector<gz::GridColumn> columns, int firstButton)

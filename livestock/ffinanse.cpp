@@ -13,8 +13,7 @@ Tfinanse::Tfinanse(QWidget* parent) : SubRecordEditor(u"Finanse"_s, fdb->qfinans
 {
     setObjectName(u"finanse"_s);
     QFormLayout* p = page();
-    auto* nazwa = field(p, u"Nazwa"_s, u"nazwa"_s, u"nazwa"_s, new gz::DbEdit);
-    nazwa->setMinimumWidth(260);
+    field(p, u"Nazwa"_s, u"nazwa"_s, u"nazwa"_s, new gz::DbEdit);
     addRow(p, u"Kwota"_s,
            numberField(u"kwota"_s, Number::Money,
                        u"Kwota musi być liczbą z najwyżej dwiema cyframi po przecinku, np. 1250,50"_s));

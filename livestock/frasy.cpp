@@ -12,12 +12,12 @@ Trasy::Trasy(QWidget* parent) : gz::ListWindow(parent)
     setObjectName(u"rasy"_s);
     m_setup.caption = u"Rasy"_s;
     m_setup.dataset = fdb->qrbydla;
-    m_setup.columns = {{u"rasa"_s, u"Nazwa rasy"_s, 320}};
+    m_setup.columns = {{u"rasa"_s, u"Nazwa rasy"_s, 420}};
     m_setup.addText = u"Dodaj "_s;
     m_setup.editText = u"Edytuj "_s;
     m_setup.deleteText = u"Usuń  "_s;
     setup(m_setup);
-    resize(400, 420);
+    resize(500, 440);
 }
 
 int Trasy::showSpecies(const Species& s)

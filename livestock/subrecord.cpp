@@ -62,12 +62,14 @@ SubRecordEditor::SubRecordEditor(const QString& caption, gz::Dataset* ds, QWidge
         f.replace(u"yy"_s, u"yyyy"_s);
     m_date->setDisplayFormat(f);
     m_date->setDate(QDate::currentDate());
+    m_date->setMinimumWidth(240);
 }
 
 QLineEdit* SubRecordEditor::numberField(const QString& column, Number kind, const QString& message)
 {
     auto* e = new QLineEdit;
     e->setObjectName(column);
+    e->setMinimumWidth(240);
     if (kind != Number::Whole)
         e->setAlignment(Qt::AlignRight);
     m_numbers.push_back({e, column, kind, message});

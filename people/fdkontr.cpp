@@ -1,7 +1,6 @@
 #include "people/fdkontr.h"
 #include "common/dbcontrols.h"
 #include "data/fdb.h"
-#include "people/flkontr.h"
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -99,10 +98,4 @@ void Tdkontr::writeUnbound()
     if (!ds->isEditing())
         ds->Edit();
     ds->setValue(u"typ"_s, typ);
-}
-
-void Tdkontr::AdvGlowButton1Click()
-{
-    gz::EditorWindow::AdvGlowButton1Click();
-    Tlkontr::reloadBuyers();
 }

@@ -17,8 +17,6 @@ public:
     // Chooses the role a stored `typ` names (the first choice for an unknown one).
     void showRole(const QVariant& typ);
 
-    void AdvGlowButton1Click() override; // "Ok": also refreshes the buyer selection
-
 protected:
     void writeUnbound() override;
 

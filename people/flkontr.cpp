@@ -63,20 +63,3 @@ void Tlkontr::AdvGlowButton4Click()
         dkontr->showRole(dataset()->value(u"typ"_s));
     gz::ListWindow::AdvGlowButton4Click();
 }
-
-void Tlkontr::AdvGlowButton5Click()
-{
-    const bool any = dataset()->RecordCount() > 0;
-    gz::ListWindow::AdvGlowButton5Click();
-    if (any)
-        reloadBuyers();
-}
-
-void Tlkontr::reloadBuyers()
-{
-    gz::Dataset* buyer = fdb->qkontrdok;
-    if (!buyer->Active())
-        return; // never opened at start-up: nothing to keep current
-    buyer->Close();
-    buyer->Open();
-}

@@ -14,11 +14,6 @@ public:
 
     int showModal() override; // maximised
     void AdvGlowButton4Click() override; // "Edytuj kontrahenta": the editor shows the stored role
-    void AdvGlowButton5Click() override; // "Usuń  kontrahenta"
-
-    // Reads the buyer selection again, keeping its filter, so that contractors added,
-    // changed or deleted since start-up are known to the documents.
-    static void reloadBuyers();
 };
 
 extern Tlkontr* lkontr;

@@ -121,6 +121,8 @@ private slots:
     void monthGrids_data();
     void monthGrids();
     void geometryFindsCells();
+    void grips_data();
+    void grips();
     void storedDates_data();
     void storedDates();
 
@@ -275,6 +277,34 @@ void TestPlanner::geometryFindsCells()
     s.week = 1, s.col0 = 2, s.col1 = 3, s.lane = 1;
     QCOMPARE(g.segmentRect(s, 2), QRect(204, 170 + 27 + 28, 192, 25));
     QVERIFY(g.segmentRect(s, 1).isNull());
+}
+
+void TestPlanner::grips_data()
+{
+    QTest::addColumn<int>("x");           // where the bar (100..199) is pressed
+    QTest::addColumn<bool>("begunBefore"); // the bar is the rest of a task from the row above
+    QTest::addColumn<int>("delta");       // days dragged
+    QTest::addColumn<QString>("days");    // the task's days after, "first-last" (it was 10-12)
+    QTest::newRow("middle moves") << 150 << false << 3 << u"13-15"_s;
+    QTest::newRow("middle moves back") << 150 << false << -12 << u"-2-0"_s;
+    QTest::newRow("left end moves the first day") << 101 << false << -2 << u"8-12"_s;
+    QTest::newRow("first day not past the last") << 101 << false << 5 << u"12-12"_s;
+    QTest::newRow("right end moves the last day") << 198 << false << 4 << u"10-16"_s;
+    QTest::newRow("last day not before the first") << 198 << false << -5 << u"10-10"_s;
+    QTest::newRow("left end of a continued bar moves") << 101 << true << 1 << u"11-13"_s;
+}
+
+void TestPlanner::grips()
+{
+    QFETCH(int, x);
+    QFETCH(bool, begunBefore);
+    QFETCH(int, delta);
+    QFETCH(QString, days);
+    gz::PlannerSegment s;
+    s.clippedLeft = begunBefore;
+    const auto grip = gz::gripAt(QRect(100, 50, 100, 20), s, QPoint(x, 60));
+    const auto [first, last] = gz::draggedDays(grip, 10, 12, delta);
+    QCOMPARE(u"%1-%2"_s.arg(first).arg(last), days);
 }
 
 void TestPlanner::storedDates_data()

@@ -1,8 +1,10 @@
 // The shared datasets: reading, walking, both write modes, the where-all rule,
 // filters, the identifier counter and the change signals.
+#include "common/guard.h"
 #include "data/fdb.h"
 #include "tests/support/testenv.h"
 #include <QDate>
+#include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
@@ -418,11 +420,16 @@ private slots:
             }
         };
         sqlExec(env->agro(), u"create table proba (owner, name TEXT)"_s);
+        fdb->conagro.exec("PRAGMA synchronous = OFF"); // many small writes; what is tested is the view
         std::vector<Row> all;
+        QStringList marks;
+        QVariantList binds;
         for (int i = 0; i < 300; ++i) {
             all.push_back({randomOwner(), u"r"_s + QString::number(i)});
-            sqlExec(env->agro(), u"insert into proba values (?, ?)"_s, {all.back().owner, all.back().name});
+            marks << u"(?, ?)"_s;
+            binds << all.back().owner << all.back().name;
         }
+        sqlExec(env->agro(), u"insert into proba values "_s + marks.join(u", "_s), binds);
         Dataset::Options opt;
         opt.filterCaseInsensitive = anyCase;
         Dataset ds(u"qproba"_s, &fdb->conagro, Dataset::Query, u"select * from proba"_s,
@@ -573,6 +580,92 @@ private slots:
         QVERIFY(changed.count() >= 2);
         QCOMPARE(removed.count(), 1);
         QVERIFY(current.count() >= 2);
+    }
+
+    // written() tells that a write reached the file; the buyer selection of the documents
+    // reads its rows again when the contractors are written, keeping its filter.
+    void writesAreAnnouncedAndFollowed()
+    {
+        QSignalSpy contractors(fdb->qkontr, &Dataset::written);
+        Dataset* k = fdb->qkontr;
+        Dataset* buyer = fdb->qkontrdok;
+        k->Append();
+        k->setValue(u"Nazwa"_s, u"Agro-Hurt"_s);
+        k->Post();
+        QCOMPARE(contractors.count(), 0); // pending, not written
+        k->ApplyUpdates();
+        QCOMPARE(contractors.count(), 1);
+        buyer->restrictTo(u"id"_s, k->value(u"id"_s));
+        const QString filter = buyer->filter();
+        QCOMPARE(buyer->value(u"Nazwa"_s).toString(), u"Agro-Hurt"_s);
+        k->Edit();
+        k->setValue(u"Nazwa"_s, u"Agro-Hurt Sp. j."_s);
+        k->ApplyUpdates();
+        QCOMPARE(buyer->value(u"Nazwa"_s).toString(), u"Agro-Hurt Sp. j."_s);
+        QCOMPARE(buyer->filter(), filter);
+        k->Delete();
+        k->ApplyUpdates();
+        QCOMPARE(contractors.count(), 3);
+        QCOMPARE(buyer->RecordCount(), 0);
+        QVERIFY(buyer->filtered());
+
+        QSignalSpy sets(fdb->qzestaw, &Dataset::written);
+        fdb->qzestaw->Append();
+        fdb->qzestaw->Post();
+        fdb->qzestaw->Delete();
+        QCOMPARE(sets.count(), 2);
+    }
+
+    // The data layer shows no cursor of its own: only a user action, through the guard, does.
+    void waitCursorOnlyWithinUserActions()
+    {
+        bool waitShown = true;
+        connect(fdb->qkont, &Dataset::rowChanged, this, [&] { waitShown = QGuiApplication::overrideCursor() != nullptr; });
+        auto add = [](const QString& name) {
+            fdb->qkont->Append();
+            fdb->qkont->setValue(u"Nazwa"_s, name);
+            fdb->qkont->Post(); // its last rowChanged comes while it works
+        };
+        add(u"Paleta"_s);
+        QVERIFY(!waitShown);
+        QVERIFY(gz::guarded(nullptr, [&] { add(u"Skrzynia"_s); }));
+        QVERIFY(waitShown);
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    // A transaction is stored only by commit(); a refused commit throws there, and leaving
+    // the scope rolls back without throwing.
+    void transactionCommitsOnlyWhenAsked()
+    {
+        gz::Connection& c = fdb->conagro;
+        auto count = [&] { return sqlValue(env->agro(), u"select count(*) from kontener"_s).toInt(); };
+        {
+            gz::Transaction tx(c);
+            c.exec("insert into kontener (Nazwa) values ('A')");
+        }
+        QCOMPARE(count(), 0);
+        sqlite3* reader = nullptr;
+        QCOMPARE(sqlite3_open(env->agro().toUtf8().constData(), &reader), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(reader, "BEGIN; select count(*) from kontener", nullptr, nullptr, nullptr), SQLITE_OK);
+        {
+            gz::Transaction tx(c);
+            c.exec("insert into kontener (Nazwa) values ('B')");
+            try {
+                tx.commit();
+                QFAIL("a reader holds the file: the commit must be refused");
+            } catch (const DbError& e) {
+                QCOMPARE(e.statement(), u"COMMIT"_s);
+            }
+        }
+        sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(reader);
+        QCOMPARE(count(), 0);
+        {
+            gz::Transaction tx(c);
+            c.exec("insert into kontener (Nazwa) values ('C')");
+            tx.commit();
+        }
+        QCOMPARE(count(), 1);
     }
 
     void closedDatasetReportsWhenUsed()

@@ -1,0 +1,362 @@
+// Editing a dataset: new rows, changes and deletions, written at once or kept pending.
+#include "data/busy.h"
+#include "data/dataset.h"
+#include "data/sqlite.h"
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace gz {
+
+namespace {
+const QString kStale = u"Wiersz został zmieniony lub usunięty poza programem; zmiana nie została zapisana."_s;
+} // namespace
+
+int Dataset::rowsIndexOf(int id) const
+{
+    if (id < 0) {
+        const auto it = std::find(m_rows.begin(), m_rows.end(), id);
+        return it == m_rows.end() ? -1 : int(it - m_rows.begin());
+    }
+    // The places are remembered and checked on use; after rows came or went they are
+    // worked out again, once, in one pass.
+    auto check = [this, id]() -> int {
+        if (size_t(id) >= m_posOf.size())
+            return -1;
+        const int p = m_posOf[size_t(id)];
+        return p >= 0 && size_t(p) < m_rows.size() && m_rows[size_t(p)] == id ? p : -1;
+    };
+    int p = check();
+    if (p >= 0)
+        return p;
+    m_posOf.assign(size_t(m_store.size()), -1);
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        if (m_rows[i] >= 0)
+            m_posOf[size_t(m_rows[i])] = int(i);
+    return check();
+}
+
+void Dataset::replaceId(int oldId, int newId)
+{
+    liveRemoved(oldId);
+    liveAdded(newId);
+    for (auto* v : {&m_rows, &m_vis}) {
+        if (v == &m_vis && !m_filtered)
+            continue;
+        const auto it = std::find(v->begin(), v->end(), oldId);
+        if (it != v->end())
+            *it = newId;
+    }
+}
+
+void Dataset::afterRemoval(int pos)
+{
+    const int n = int(vis().size());
+    m_cur = -2; // force the signal
+    setCurrent(n == 0 ? -1 : std::min(pos, n - 1));
+    m_eof = n == 0;
+    m_bof = n == 0 || m_cur == 0;
+}
+
+void Dataset::placeByOrder(int id)
+{
+    if (m_orderCol < 0 || m_opt.orderOnOpenOnly)
+        return;
+    const int rp = rowsIndexOf(id);
+    if (rp < 0)
+        return;
+    const QVariant key = m_store.value(id, m_orderCol);
+    m_rows.erase(m_rows.begin() + rp);
+    const auto it = std::upper_bound(m_rows.begin(), m_rows.end(), key, [this](const QVariant& k, int other) {
+        return other >= 0 && compareValues(k, m_store.value(other, m_orderCol)) < 0;
+    });
+    const int np = int(it - m_rows.begin());
+    m_rows.insert(it, id);
+    if (np == rp)
+        return;
+    emit aboutToReset();
+    rebuildView();
+    const auto& v = vis();
+    const auto vit = std::find(v.begin(), v.end(), id);
+    m_cur = vit == v.end() ? (v.empty() ? -1 : 0) : int(vit - v.begin());
+    emit reset();
+    emit currentChanged(m_cur);
+}
+
+// ---------------------------------------------------------------- a row in edit or insert state
+
+void Dataset::beginNew(int pos)
+{
+    // pos is a place among the visible rows; find the same place among all rows
+    int rowsPos;
+    if (!m_filtered || pos >= int(m_vis.size()))
+        rowsPos = m_filtered ? int(m_rows.size()) : pos;
+    else
+        rowsPos = rowsIndexOf(m_vis[size_t(pos)]);
+    emit rowAboutToBeInserted(pos);
+    m_rows.insert(m_rows.begin() + rowsPos, -1);
+    if (m_filtered)
+        m_vis.insert(m_vis.begin() + pos, -1);
+    m_buf.assign(m_cols.size(), QVariant());
+    m_changed.assign(m_cols.size(), false);
+    m_bad.assign(m_cols.size(), QString());
+    m_editId = -1;
+    m_state = dsInsert;
+    m_cur = pos;
+    m_eof = m_bof = false;
+    emit rowInserted(pos);
+    emit stateChanged(m_state);
+    emit currentChanged(m_cur);
+}
+
+void Dataset::Insert()
+{
+    requireActive();
+    checkBrowseMode();
+    beginNew(m_cur < 0 ? 0 : m_cur);
+}
+
+void Dataset::Append()
+{
+    requireActive();
+    checkBrowseMode();
+    beginNew(int(vis().size()));
+}
+
+void Dataset::Edit()
+{
+    requireActive();
+    if (isEditing())
+        return;
+    if (vis().empty()) {
+        Append();
+        return;
+    }
+    const int id = currentId();
+    m_buf.resize(m_cols.size());
+    for (size_t c = 0; c < m_cols.size(); ++c)
+        m_buf[c] = m_store.value(id, int(c));
+    m_changed.assign(m_cols.size(), false);
+    m_bad.assign(m_cols.size(), QString());
+    m_editId = id;
+    m_state = dsEdit;
+    emit stateChanged(m_state);
+}
+
+void Dataset::finishEdit()
+{
+    m_buf.clear();
+    m_changed.clear();
+    m_bad.clear();
+    m_editId = -1;
+    m_state = dsBrowse;
+    emit stateChanged(m_state);
+}
+
+void Dataset::Cancel()
+{
+    requireActive();
+    if (!isEditing())
+        return;
+    const int pos = m_cur;
+    if (m_state == dsInsert) {
+        emit rowAboutToBeRemoved(pos);
+        const int rp = rowsIndexOf(-1);
+        if (rp >= 0)
+            m_rows.erase(m_rows.begin() + rp);
+        if (m_filtered) {
+            const auto it = std::find(m_vis.begin(), m_vis.end(), -1);
+            if (it != m_vis.end())
+                m_vis.erase(it);
+        }
+        finishEdit();
+        emit rowRemoved(pos);
+        afterRemoval(pos);
+        return;
+    }
+    finishEdit();
+    emit rowChanged(pos);
+}
+
+void Dataset::Post()
+{
+    requireEditing();
+    Busy busy;
+    const int pos = m_cur;
+    int newId;
+    if (m_state == dsInsert) {
+        newId = m_mode == Immediate ? postInsert() : m_store.appendValues(m_buf, 0);
+        if (m_mode == Cached)
+            m_pending.push_back({Pending::Ins, newId, -1, -1});
+        replaceId(-1, newId);
+    } else {
+        const int orig = m_editId;
+        if (!modified()) {
+            finishEdit();
+            return;
+        }
+        newId = m_store.appendValues(m_buf, m_store.rowid(orig));
+        if (m_mode == Immediate) {
+            // On a refusal the appended copy is simply unused and the row stays in edit state.
+            if (!named([&] { return m_writer.update(orig, newId); }))
+                fail(kStale);
+        } else {
+            auto it = std::find_if(m_pending.begin(), m_pending.end(), [orig](const Pending& p) { return p.cur == orig; });
+            if (it != m_pending.end())
+                it->cur = newId; // still one insert or one update of the row as read
+            else
+                m_pending.push_back({Pending::Upd, newId, orig, -1});
+        }
+        replaceId(orig, newId);
+    }
+    finishEdit();
+    emit rowChanged(pos);
+    placeByOrder(newId);
+    if (m_mode == Immediate)
+        emit written();
+}
+
+int Dataset::postInsert()
+{
+    // Only the columns set are written, so the table's defaults and keys give the rest.
+    return named([&] { return m_writer.insert(m_buf, m_changed); });
+}
+
+void Dataset::Delete()
+{
+    requireActive();
+    if (m_state == dsInsert) {
+        Cancel();
+        return;
+    }
+    if (vis().empty())
+        fail(u"Operacja niemożliwa: zbiór danych %1 jest pusty"_s.arg(m_name));
+    if (m_state == dsEdit)
+        Cancel();
+    Busy busy;
+    const int id = currentId();
+    if (m_mode == Immediate) {
+        if (!named([&] { return m_writer.remove(id); }))
+            fail(kStale);
+    } else {
+        const int rp = rowsIndexOf(id);
+        auto it = std::find_if(m_pending.begin(), m_pending.end(), [id](const Pending& p) { return p.cur == id; });
+        if (it == m_pending.end())
+            m_pending.push_back({Pending::Del, id, id, rp});
+        else if (it->kind == Pending::Ins)
+            m_pending.erase(it);
+        else
+            *it = {Pending::Del, id, it->orig, rp};
+    }
+    const int pos = m_cur;
+    emit rowAboutToBeRemoved(pos);
+    const int rp = rowsIndexOf(id);
+    if (rp >= 0)
+        m_rows.erase(m_rows.begin() + rp);
+    liveRemoved(id);
+    if (m_filtered)
+        m_vis.erase(m_vis.begin() + pos);
+    emit rowRemoved(pos);
+    afterRemoval(pos);
+    if (m_mode == Immediate)
+        emit written();
+}
+
+// ---------------------------------------------------------------- pending changes
+
+void Dataset::ApplyUpdates()
+{
+    requireActive();
+    checkBrowseMode();
+    if (m_pending.empty())
+        return;
+    Busy busy;
+    named([&] { applyPending(); });
+    emit written();
+}
+
+void Dataset::applyPending()
+{
+    // All pending changes go in one transaction: all are written or none, and what
+    // the database refused stays pending, to be sent again.
+    struct Done {
+        size_t pending;
+        int readBackId;
+    };
+    std::vector<Done> inserted;
+    {
+        Transaction tx(*m_conn);
+        for (size_t i = 0; i < m_pending.size(); ++i) {
+            const Pending& p = m_pending[i];
+            switch (p.kind) {
+            case Pending::Ins: {
+                std::vector<QVariant> values(m_cols.size());
+                std::vector<bool> set(m_cols.size());
+                for (size_t c = 0; c < m_cols.size(); ++c) {
+                    values[c] = m_store.value(p.cur, int(c));
+                    set[c] = !values[c].isNull();
+                }
+                inserted.push_back({i, m_writer.insert(values, set)});
+                break;
+            }
+            case Pending::Upd:
+                if (!m_writer.update(p.orig, p.cur))
+                    fail(kStale);
+                break;
+            case Pending::Del:
+                if (!m_writer.remove(p.orig))
+                    fail(kStale);
+                break;
+            }
+        }
+        tx.commit();
+    }
+    // Only now, with everything stored, do the rows take what the database gave them.
+    for (const Done& d : inserted) {
+        const int old = m_pending[d.pending].cur;
+        replaceId(old, d.readBackId);
+        const auto& v = vis();
+        const auto it = std::find(v.begin(), v.end(), d.readBackId);
+        if (it != v.end())
+            emit rowChanged(int(it - v.begin()));
+    }
+    m_pending.clear();
+}
+
+void Dataset::CancelUpdates()
+{
+    requireActive();
+    if (isEditing())
+        Cancel();
+    if (m_pending.empty())
+        return;
+    emit aboutToReset();
+    for (auto it = m_pending.rbegin(); it != m_pending.rend(); ++it) {
+        switch (it->kind) {
+        case Pending::Ins: {
+            const int rp = rowsIndexOf(it->cur);
+            if (rp >= 0)
+                m_rows.erase(m_rows.begin() + rp);
+            liveRemoved(it->cur);
+            break;
+        }
+        case Pending::Upd:
+            std::replace(m_rows.begin(), m_rows.end(), it->cur, it->orig);
+            liveRemoved(it->cur);
+            liveAdded(it->orig);
+            break;
+        case Pending::Del:
+            m_rows.insert(m_rows.begin() + std::clamp(it->pos, 0, int(m_rows.size())), it->orig);
+            liveAdded(it->orig);
+            break;
+        }
+    }
+    m_pending.clear();
+    rebuildView();
+    m_cur = vis().empty() ? -1 : std::clamp(m_cur, 0, int(vis().size()) - 1);
+    m_eof = vis().empty();
+    emit reset();
+    emit currentChanged(m_cur);
+}
+
+} // namespace gz

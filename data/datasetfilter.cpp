@@ -1,0 +1,165 @@
+// A dataset's filter: the rows in view, the equality indexes that serve it.
+#include "data/dataset.h"
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace gz {
+
+
+void Dataset::applyFilter()
+{
+    emit aboutToReset();
+    rebuildView();
+    m_cur = vis().empty() ? -1 : 0;
+    m_eof = vis().empty();
+    m_bof = true;
+    emit reset();
+    emit currentChanged(m_cur);
+}
+
+void Dataset::setFilter(const QString& text)
+{
+    m_filterText = text;
+    m_filterParsed = false;
+    m_filterCol = -1;
+    if (m_filtered && Active()) {
+        checkBrowseMode();
+        applyFilter();
+    }
+}
+
+void Dataset::setFiltered(bool on)
+{
+    if (on == m_filtered)
+        return;
+    if (Active())
+        checkBrowseMode();
+    m_filtered = on;
+    applyFilter();
+}
+
+void Dataset::restrictTo(const QString& column, const QVariant& value)
+{
+    const int c = fieldIndex(column);
+    if (Active() && c < 0)
+        fail(u"Nie znaleziono pola '%1' w %2"_s.arg(column, m_name));
+    const ColType t = c < 0 ? ColType::Other : m_cols[size_t(c)].type;
+    const FilterSpec spec =
+        FilterSpec::equality(column, value, t == ColType::Integer || t == ColType::Real || t == ColType::Boolean);
+    if (Active())
+        checkBrowseMode();
+    m_filterSpec = spec;
+    m_filterText = spec.toText();
+    m_filterParsed = true;
+    m_filterCol = -1;
+    m_filtered = true;
+    if (Active())
+        applyFilter();
+}
+
+bool Dataset::matchesFilter(int id) const
+{
+    if (m_filterCol < 0)
+        return true;
+    return m_filterSpec.matches(fromStored(m_store.value(id, m_filterCol), m_cols[size_t(m_filterCol)].type),
+                                m_opt.filterCaseInsensitive);
+}
+
+uint64_t Dataset::indexKey(const ColumnIndex& ix, int id) const
+{
+    const ColType t = m_cols[size_t(ix.col)].type;
+    if (ix.kind == FilterSpec::Number && t != ColType::Boolean) {
+        // A stored number is its own key, whatever the column's type; others go the long way.
+        double d;
+        bool isNull;
+        if (m_store.number(id, ix.col, d, isNull))
+            return FilterSpec::numberKey(d);
+        if (isNull)
+            return FilterSpec::kNoKey;
+    }
+    const QVariant v = fromStored(m_store.value(id, ix.col), t);
+    if (v.isNull())
+        return FilterSpec::kNoKey;
+    if (ix.kind == FilterSpec::Number) {
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        return ok ? FilterSpec::numberKey(d) : FilterSpec::kNoKey;
+    }
+    const QString have = v.metaType().id() == QMetaType::QDate ? v.toDate().toString(Qt::ISODate) : v.toString();
+    return FilterSpec::textKey(have, m_opt.filterCaseInsensitive);
+}
+
+Dataset::ColumnIndex& Dataset::indexFor(int col, FilterSpec::Kind kind)
+{
+    for (auto& ix : m_indexes)
+        if (ix->col == col && ix->kind == kind)
+            return *ix;
+    auto ix = std::make_unique<ColumnIndex>(ColumnIndex {col, kind, EqualityIndex(m_rows.size(), size_t(m_store.size()))});
+    for (int id : m_rows)
+        if (id >= 0)
+            ix->index.add(id, indexKey(*ix, id));
+    m_indexes.push_back(std::move(ix));
+    return *m_indexes.back();
+}
+
+void Dataset::liveAdded(int id)
+{
+    if (id >= 0)
+        for (auto& ix : m_indexes)
+            ix->index.add(id, indexKey(*ix, id));
+}
+
+void Dataset::liveRemoved(int id)
+{
+    if (id >= 0)
+        for (auto& ix : m_indexes)
+            ix->index.remove(id);
+}
+
+void Dataset::rebuildView()
+{
+    m_vis.clear();
+    m_filterCol = -1;
+    if (!m_filtered)
+        return;
+    if (m_cols.empty()) {
+        m_vis = m_rows;
+        return;
+    }
+    if (!m_filterParsed) {
+        m_filterSpec = named([&] { return FilterSpec::parse(m_filterText, m_opt.filterNoPartial); });
+        m_filterParsed = true;
+    }
+    if (m_filterSpec.kind == FilterSpec::All) {
+        m_vis = m_rows;
+        return;
+    }
+    m_filterCol = fieldIndex(m_filterSpec.column);
+    if (m_filterCol < 0)
+        fail(u"Nie znaleziono pola '%1' w %2"_s.arg(m_filterSpec.column, m_name));
+    if (!m_filterSpec.indexable()) {
+        // "= NULL" and partial texts: one pass over the rows.
+        m_vis.reserve(m_rows.size());
+        for (int id : m_rows)
+            if (id < 0 || matchesFilter(id))
+                m_vis.push_back(id);
+        return;
+    }
+    // Equality: the rows come from the index and are put in dataset order by their places.
+    const ColumnIndex& ix = indexFor(m_filterCol, m_filterSpec.kind);
+    const bool check = m_filterSpec.kind == FilterSpec::Text; // a text key is only a hash
+    std::vector<std::pair<int, int>> found; // place, storage id
+    ix.index.forEach(m_filterSpec.key(m_opt.filterCaseInsensitive), [&](int id) {
+        if (!check || matchesFilter(id))
+            found.emplace_back(rowsIndexOf(id), id);
+    });
+    if (m_state == dsInsert)
+        found.emplace_back(rowsIndexOf(-1), -1); // the row being added stays in view
+    std::sort(found.begin(), found.end());
+    m_vis.reserve(found.size());
+    for (const auto& f : found)
+        m_vis.push_back(f.second);
+}
+
+} // namespace gz

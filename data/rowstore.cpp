@@ -1,0 +1,278 @@
+#include "data/rowstore.h"
+#include "data/bigalloc.h"
+#include <QByteArray>
+#include <QString>
+#include <algorithm>
+#include <cstring>
+#include <sqlite3.h>
+
+namespace gz {
+
+namespace {
+
+constexpr size_t kBlock = kHugePage;
+enum Tag : uint8_t { TNull, TInt8, TInt, TReal, TText, TBlob };
+
+template <typename T>
+void put(std::string& s, const T& v)
+{
+    s.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
+template <typename T>
+T get(const char* p)
+{
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+void putInt(std::string& s, int64_t v)
+{
+    if (v >= -128 && v <= 127) {
+        s.push_back(char(TInt8));
+        s.push_back(char(int8_t(v)));
+    } else {
+        s.push_back(char(TInt));
+        put(s, v);
+    }
+}
+
+// Lengths are written 7 bits a byte, so a short text costs one byte more than its letters.
+void putBytes(std::string& s, uint8_t tag, const char* data, size_t n)
+{
+    s.push_back(char(tag));
+    size_t v = n;
+    while (v >= 0x80) {
+        s.push_back(char(uint8_t(v) | 0x80));
+        v >>= 7;
+    }
+    s.push_back(char(v));
+    s.append(data, n);
+}
+
+size_t getLength(const char*& p)
+{
+    size_t v = 0;
+    for (int shift = 0;; shift += 7) {
+        const uint8_t b = uint8_t(*p++);
+        v |= size_t(b & 0x7f) << shift;
+        if (!(b & 0x80))
+            return v;
+    }
+}
+
+// The cell at p and the bytes it takes.
+size_t cellSize(const char* p)
+{
+    const char* q = p;
+    switch (uint8_t(*q++)) {
+    case TNull: break;
+    case TInt8: q += 1; break;
+    case TInt:
+    case TReal: q += 8; break;
+    default: {
+        const size_t n = getLength(q);
+        q += n;
+    }
+    }
+    return size_t(q - p);
+}
+
+void putValue(std::string& s, const QVariant& v)
+{
+    if (v.isNull()) {
+        s.push_back(char(TNull));
+        return;
+    }
+    switch (v.metaType().id()) {
+    case QMetaType::LongLong:
+        putInt(s, v.toLongLong());
+        break;
+    case QMetaType::Double:
+        s.push_back(char(TReal));
+        put(s, v.toDouble());
+        break;
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        putBytes(s, TBlob, b.constData(), size_t(b.size()));
+        break;
+    }
+    default: {
+        const QByteArray b = v.toString().toUtf8();
+        putBytes(s, TText, b.constData(), size_t(b.size()));
+    }
+    }
+}
+
+} // namespace
+
+void RowStore::FreeBlock::operator()(char* p) const
+{
+    bigFree(p, size);
+}
+
+void RowStore::reset(int ncols)
+{
+    m_ncols = ncols;
+    m_rows.clear();
+    m_rows.shrink_to_fit();
+    m_blocks.clear();
+    m_blockUsed = m_blockSize = 0;
+}
+
+int RowStore::commit()
+{
+    const size_t n = m_scratch.size();
+    if (m_blocks.empty() || m_blockUsed + n > m_blockSize) {
+        // Blocks grow from small to large, so a small table holds little memory.
+        m_blockSize = std::max(std::min(kBlock, m_blockSize ? m_blockSize * 2 : size_t(4096)), n);
+        m_blocks.push_back(Block(static_cast<char*>(bigAllocate(m_blockSize)), FreeBlock {m_blockSize}));
+        m_blockUsed = 0;
+    }
+    char* p = m_blocks.back().get() + m_blockUsed;
+    std::memcpy(p, m_scratch.data(), n);
+    m_blockUsed += n;
+    m_rows.push_back(p);
+    return size() - 1;
+}
+
+int RowStore::appendFromStatement(sqlite3_stmt* st, int firstCol, int64_t rowid)
+{
+    m_scratch.clear();
+    put(m_scratch, rowid);
+    for (int c = 0; c < m_ncols; ++c) {
+        const int sc = firstCol + c;
+        switch (sqlite3_column_type(st, sc)) {
+        case SQLITE_NULL:
+            m_scratch.push_back(char(TNull));
+            break;
+        case SQLITE_INTEGER:
+            putInt(m_scratch, sqlite3_column_int64(st, sc));
+            break;
+        case SQLITE_FLOAT:
+            m_scratch.push_back(char(TReal));
+            put(m_scratch, sqlite3_column_double(st, sc));
+            break;
+        case SQLITE_BLOB: {
+            const char* b = static_cast<const char*>(sqlite3_column_blob(st, sc));
+            putBytes(m_scratch, TBlob, b, size_t(sqlite3_column_bytes(st, sc)));
+            break;
+        }
+        default: {
+            const char* s = reinterpret_cast<const char*>(sqlite3_column_text(st, sc));
+            putBytes(m_scratch, TText, s, size_t(sqlite3_column_bytes(st, sc)));
+        }
+        }
+    }
+    return commit();
+}
+
+int RowStore::appendValues(const std::vector<QVariant>& values, int64_t rowid)
+{
+    m_scratch.clear();
+    put(m_scratch, rowid);
+    for (int c = 0; c < m_ncols; ++c)
+        putValue(m_scratch, size_t(c) < values.size() ? values[size_t(c)] : QVariant());
+    return commit();
+}
+
+int RowStore::appendEdited(int from, const std::vector<QVariant>& values, const std::vector<bool>& set,
+                           int64_t rowid)
+{
+    m_scratch.clear();
+    put(m_scratch, rowid);
+    const char* p = m_rows[size_t(from)] + sizeof(int64_t);
+    for (int c = 0; c < m_ncols; ++c) {
+        const size_t n = cellSize(p);
+        if (size_t(c) < set.size() && set[size_t(c)])
+            putValue(m_scratch, values[size_t(c)]);
+        else
+            m_scratch.append(p, n);
+        p += n;
+    }
+    return commit();
+}
+
+const char* RowStore::cell(int row, int col) const
+{
+    const char* p = m_rows[size_t(row)] + sizeof(int64_t);
+    for (int c = 0; c < col; ++c)
+        p += cellSize(p);
+    return p;
+}
+
+int64_t RowStore::rowid(int row) const
+{
+    return get<int64_t>(m_rows[size_t(row)]);
+}
+
+QVariant RowStore::value(int row, int col) const
+{
+    const char* p = cell(row, col);
+    switch (uint8_t(*p++)) {
+    case TNull:
+        return QVariant();
+    case TInt8:
+        return QVariant(qlonglong(int8_t(*p)));
+    case TInt:
+        return QVariant(qlonglong(get<int64_t>(p)));
+    case TReal:
+        return QVariant(get<double>(p));
+    case TBlob: {
+        const size_t n = getLength(p);
+        return QVariant(QByteArray(p, qsizetype(n)));
+    }
+    default: {
+        const size_t n = getLength(p);
+        return QVariant(QString::fromUtf8(p, qsizetype(n)));
+    }
+    }
+}
+
+bool RowStore::number(int row, int col, double& out, bool& isNull) const
+{
+    const char* p = cell(row, col);
+    isNull = false;
+    switch (uint8_t(*p++)) {
+    case TNull: isNull = true; return false;
+    case TInt8: out = double(int8_t(*p)); return true;
+    case TInt: out = double(get<int64_t>(p)); return true;
+    case TReal: out = get<double>(p); return true;
+    default: return false;
+    }
+}
+
+bool RowStore::isNull(int row, int col) const
+{
+    return uint8_t(*cell(row, col)) == TNull;
+}
+
+bool RowStore::sameCell(int a, int b, int col) const
+{
+    const char* p = cell(a, col);
+    const char* q = cell(b, col);
+    const size_t n = cellSize(p);
+    return n == cellSize(q) && std::memcmp(p, q, n) == 0;
+}
+
+int RowStore::bindCell(sqlite3_stmt* st, int index, int row, int col) const
+{
+    const char* p = cell(row, col);
+    switch (uint8_t(*p++)) {
+    case TNull: return sqlite3_bind_null(st, index);
+    case TInt8: return sqlite3_bind_int64(st, index, int8_t(*p));
+    case TInt: return sqlite3_bind_int64(st, index, get<int64_t>(p));
+    case TReal: return sqlite3_bind_double(st, index, get<double>(p));
+    case TBlob: {
+        const size_t n = getLength(p);
+        return sqlite3_bind_blob64(st, index, p, sqlite3_uint64(n), SQLITE_STATIC);
+    }
+    default: {
+        const size_t n = getLength(p);
+        return sqlite3_bind_text64(st, index, p, sqlite3_uint64(n), SQLITE_STATIC, SQLITE_UTF8);
+    }
+    }
+}
+
+} // namespace gz

@@ -1,0 +1,259 @@
+#include "data/values.h"
+#include <QByteArray>
+#include <QLocale>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace gz {
+
+ColType columnType(const char* decl)
+{
+    if (!decl)
+        return ColType::Other;
+    const QByteArray d = QByteArray(decl).toUpper();
+    if (d.startsWith("DATETIME") || d.startsWith("TIMESTAMP"))
+        return ColType::DateTime;
+    if (d.startsWith("DATE"))
+        return ColType::Date;
+    if (d.startsWith("BOOL"))
+        return ColType::Boolean;
+    if (d.contains("INT"))
+        return ColType::Integer;
+    if (d.contains("CHAR") || d.contains("TEXT") || d.contains("CLOB"))
+        return ColType::Text;
+    if (d.contains("REAL") || d.contains("FLOA") || d.contains("DOUB") || d.contains("NUM") || d.contains("DEC")
+        || d.contains("MONEY") || d.contains("CURR"))
+        return ColType::Real;
+    return ColType::Other;
+}
+
+namespace {
+
+// Digits at s[from..from+n), or -1; the caller makes sure they lie within s.
+int digits(const QString& s, qsizetype from, qsizetype n)
+{
+    int v = 0;
+    for (qsizetype i = from; i < from + n; ++i) {
+        const char16_t c = s[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        v = v * 10 + (c - u'0');
+    }
+    return v;
+}
+
+} // namespace
+
+// The usual forms are read directly, which is much faster than the general parser;
+// anything else goes to it.
+QDate parseStoredDate(const QString& s)
+{
+    if (s.size() >= 10 && s[4] == u'-' && s[7] == u'-') {
+        const int y = digits(s, 0, 4), m = digits(s, 5, 2), d = digits(s, 8, 2);
+        if (y >= 0 && m >= 0 && d >= 0)
+            return QDate(y, m, d);
+    }
+    return QDate::fromString(s.left(10), Qt::ISODate);
+}
+
+QDateTime parseStoredDateTime(const QString& s)
+{
+    const qsizetype n = s.size();
+    if ((n == 19 || n == 10) && s[4] == u'-' && s[7] == u'-') {
+        const QDate d = parseStoredDate(s);
+        if (n == 10 && d.isValid())
+            return QDateTime(d, QTime(0, 0));
+        if (n == 19 && (s[10] == u'T' || s[10] == u' ') && s[13] == u':' && s[16] == u':') {
+            const int h = digits(s, 11, 2), mi = digits(s, 14, 2), se = digits(s, 17, 2);
+            if (d.isValid() && h >= 0 && mi >= 0 && se >= 0 && QTime::isValid(h, mi, se))
+                return QDateTime(d, QTime(h, mi, se));
+        }
+    }
+    QString t = s;
+    if (t.size() > 10 && t[10] == u' ')
+        t[10] = u'T';
+    QDateTime dt = QDateTime::fromString(t, Qt::ISODateWithMs);
+    if (!dt.isValid())
+        dt = QDateTime::fromString(t, Qt::ISODate);
+    if (!dt.isValid()) {
+        const QDate d = parseStoredDate(s);
+        if (d.isValid())
+            dt = QDateTime(d, QTime(0, 0));
+    }
+    return dt;
+}
+
+QVariant typedNull(ColType t)
+{
+    switch (t) {
+    case ColType::Integer: return QVariant(QMetaType::fromType<qlonglong>());
+    case ColType::Real: return QVariant(QMetaType::fromType<double>());
+    case ColType::Date: return QVariant(QMetaType::fromType<QDate>());
+    case ColType::DateTime: return QVariant(QMetaType::fromType<QDateTime>());
+    case ColType::Boolean: return QVariant(QMetaType::fromType<bool>());
+    case ColType::Text: return QVariant(QMetaType::fromType<QString>());
+    case ColType::Other: break;
+    }
+    return QVariant();
+}
+
+QVariant fromStored(const QVariant& raw, ColType t)
+{
+    if (raw.isNull())
+        return typedNull(t);
+    const int id = raw.metaType().id();
+    switch (t) {
+    case ColType::Integer:
+        if (id == QMetaType::Double) {
+            const double d = raw.toDouble();
+            if (d == double(qlonglong(d)))
+                return QVariant(qlonglong(d));
+        }
+        return raw;
+    case ColType::Real:
+        if (id == QMetaType::LongLong)
+            return QVariant(raw.toDouble());
+        return raw;
+    case ColType::Text:
+        if (id == QMetaType::QByteArray || id == QMetaType::QString)
+            return raw;
+        return QVariant(raw.toString());
+    case ColType::Date:
+        if (id == QMetaType::QString) {
+            const QDate d = parseStoredDate(raw.toString());
+            return d.isValid() ? QVariant(d) : raw;
+        }
+        return raw;
+    case ColType::DateTime:
+        if (id == QMetaType::QString) {
+            const QDateTime d = parseStoredDateTime(raw.toString());
+            return d.isValid() ? QVariant(d) : raw;
+        }
+        return raw;
+    case ColType::Boolean:
+        if (id == QMetaType::LongLong || id == QMetaType::Double)
+            return QVariant(raw.toDouble() != 0);
+        if (id == QMetaType::QString) {
+            const QString s = raw.toString().toLower();
+            if (s == u"true"_s || s == u"1"_s)
+                return QVariant(true);
+            if (s == u"false"_s || s == u"0"_s)
+                return QVariant(false);
+        }
+        return raw;
+    case ColType::Other:
+        break;
+    }
+    return raw;
+}
+
+QVariant toStored(const QVariant& v, ColType t, QString* error)
+{
+    Q_UNUSED(error)
+    if (!v.isValid() || v.isNull())
+        return QVariant();
+    const int id = v.metaType().id();
+    if (id == QMetaType::QDate) {
+        const QDate d = v.toDate();
+        return d.isValid() ? QVariant(d.toString(Qt::ISODate)) : QVariant();
+    }
+    if (id == QMetaType::QDateTime) {
+        const QDateTime d = v.toDateTime();
+        if (!d.isValid())
+            return QVariant();
+        if (t == ColType::Date)
+            return QVariant(d.date().toString(Qt::ISODate));
+        return QVariant(d.toString(u"yyyy-MM-ddTHH:mm:ss"_s));
+    }
+    if (id == QMetaType::Bool)
+        return QVariant(qlonglong(v.toBool() ? 1 : 0));
+    if (id == QMetaType::Int || id == QMetaType::LongLong || id == QMetaType::UInt || id == QMetaType::ULongLong
+        || id == QMetaType::Short || id == QMetaType::Long) {
+        if (t == ColType::Real)
+            return QVariant(v.toDouble());
+        return QVariant(v.toLongLong());
+    }
+    if (id == QMetaType::Double || id == QMetaType::Float) {
+        const double d = v.toDouble();
+        if ((t == ColType::Integer || t == ColType::Boolean) && d == double(qlonglong(d)))
+            return QVariant(qlonglong(d));
+        return QVariant(d);
+    }
+    if (id == QMetaType::QByteArray)
+        return v;
+    QString s = v.toString();
+    switch (t) {
+    case ColType::Integer:
+    case ColType::Boolean:
+    case ColType::Real: {
+        if (s.trimmed().isEmpty())
+            return QVariant();
+        bool ok = false;
+        if (t != ColType::Real) {
+            const qlonglong x = s.trimmed().toLongLong(&ok);
+            if (ok)
+                return QVariant(x);
+        }
+        double d = QLocale().toDouble(s.trimmed(), &ok);
+        if (!ok)
+            d = s.trimmed().toDouble(&ok);
+        if (ok)
+            return t == ColType::Real ? QVariant(d) : QVariant(qlonglong(d));
+        return QVariant(s);
+    }
+    case ColType::Date:
+    case ColType::DateTime:
+        if (s.trimmed().isEmpty())
+            return QVariant();
+        return QVariant(s);
+    default:
+        return QVariant(s);
+    }
+}
+
+QString formatForDisplay(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return QString();
+    QLocale loc;
+    loc.setNumberOptions(QLocale::OmitGroupSeparator);
+    switch (v.metaType().id()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        return loc.toString(v.toLongLong());
+    case QMetaType::Double:
+        return loc.toString(v.toDouble(), 'g', 15);
+    case QMetaType::QDate:
+        return loc.toString(v.toDate(), QLocale::ShortFormat);
+    case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        if (dt.time() == QTime(0, 0))
+            return loc.toString(dt.date(), QLocale::ShortFormat);
+        return loc.toString(dt.date(), QLocale::ShortFormat) + u' ' + dt.time().toString(u"HH:mm:ss"_s);
+    }
+    case QMetaType::Bool:
+        return v.toBool() ? u"Tak"_s : u"Nie"_s;
+    case QMetaType::QByteArray:
+        return u"(dane)"_s;
+    default:
+        return v.toString();
+    }
+}
+
+int compareValues(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull())
+        return int(!a.isNull()) - int(!b.isNull());
+    const int ta = a.metaType().id(), tb = b.metaType().id();
+    const bool na = ta == QMetaType::LongLong || ta == QMetaType::Double;
+    const bool nb = tb == QMetaType::LongLong || tb == QMetaType::Double;
+    if (na && nb) {
+        const double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if (na != nb)
+        return na ? -1 : 1;
+    return QString::localeAwareCompare(a.toString(), b.toString());
+}
+
+} // namespace gz
