@@ -11,6 +11,8 @@
 #include "farm/fllrosl.h"
 #include "fieldwork/fllmasz.h"
 #include "fieldwork/fltypr.h"
+#include "fieldwork/fppol.h"
+#include "fieldwork/fszppol.h"
 #include "map/mappanel.h"
 #include "livestock/frasy.h"
 #include "livestock/frbyd.h"
@@ -358,6 +360,12 @@ void Tgl::lNawozyExecute()
     lchem->showModal();
 }
 
-// Commands of windows still to come: their entries stay disabled until they land.
-void Tgl::Dodajpracpolow1Click() {}
-void Tgl::Pracepolowe1Click() {}
+void Tgl::Pracepolowe1Click()
+{
+    ppol->showModal();
+}
+
+void Tgl::Dodajpracpolow1Click()
+{
+    szppol->openNew();
+}

@@ -14,6 +14,8 @@
 #include "fieldwork/flmasz.h"
 #include "fieldwork/fltypr.h"
 #include "fieldwork/fnzestaw.h"
+#include "fieldwork/fppol.h"
+#include "fieldwork/fszppol.h"
 #include "fieldwork/fszzestaw.h"
 #include "fieldwork/ftypr.h"
 #include "map/fdmap.h"
@@ -106,6 +108,8 @@ const std::vector<WindowEntry>& programWindows()
         window<zestaw>(u"zestaw"_s, {u"Zestawymaszyn1"_s}),
         window<szzestaw>(u"szzestaw"_s),
         window<nzestaw>(u"nzestaw"_s),
+        window<ppol>(u"ppol"_s, {u"Pracepolowe1"_s}),
+        window<szppol>(u"szppol"_s, {u"Dodajpracpolow1"_s}),
         window<ldok>(u"ldok"_s, {u"ldok"_s}),
         window<edok>(u"edok"_s, {u"faktura"_s, u"faktrr"_s, u"proforma"_s, u"Rachunek"_s, u"zamowienie"_s}),
         window<nrdok>(u"nrdok"_s, {u"Numeracjadokumentw1"_s}),

@@ -9,15 +9,23 @@ namespace gz {
 
 void appendWritten(Dataset* ds, const std::vector<std::pair<QString, QVariant>>& values)
 {
+    const int previous = ds->recNo();
     ds->Append();
     try {
         for (const auto& [column, value] : values)
             ds->setValue(column, value);
         ds->Post();
     } catch (...) {
-        ds->Cancel();
+        dropNew(ds, previous);
         throw;
     }
+}
+
+void dropNew(Dataset* ds, int previous)
+{
+    ds->Cancel();
+    if (previous >= 0)
+        ds->moveTo(previous);
 }
 
 bool holdsNumber(const Dataset* ds, const QString& column)

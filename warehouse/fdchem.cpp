@@ -1,6 +1,7 @@
 #include "warehouse/fdchem.h"
 #include "common/dbcontrols.h"
 #include "data/fdb.h"
+#include "fieldwork/fieldrows.h"
 #include "warehouse/fdchskl.h"
 #include <QComboBox>
 #include <QFormLayout>
@@ -178,6 +179,7 @@ void Tdchem::AdvGlowButton3Click()
     gz::Dataset* stock = dataset();
     gz::Dataset* rows = fdb->qchskl;
     const QVariant stockId = stock->value(u"id"_s);
+    const int previous = rows->recNo();
     rows->Append();
     try {
         fdb->nextId(rows);
@@ -185,7 +187,7 @@ void Tdchem::AdvGlowButton3Click()
     } catch (...) {
         if (fdb->tid->isEditing())
             fdb->tid->Cancel();
-        rows->Cancel();
+        gz::dropNew(rows, previous);
         throw;
     }
     dchskl->showModal();

@@ -1,6 +1,7 @@
 #include "warehouse/flchem.h"
 #include "common/guard.h"
 #include "data/fdb.h"
+#include "fieldwork/fieldrows.h"
 #include "reports/fwydr.h"
 #include "warehouse/fdchem.h"
 #include <QComboBox>
@@ -60,6 +61,7 @@ void Tlchem::AdvGlowButton2Click()
 void Tlchem::AdvGlowButton3Click()
 {
     gz::Dataset* ds = dataset();
+    const int previous = ds->recNo();
     ds->Append();
     try {
         fdb->nextId(ds);
@@ -67,7 +69,7 @@ void Tlchem::AdvGlowButton3Click()
         // Without its id the stock is not begun, and the counter stays as it was.
         if (fdb->tid->isEditing())
             fdb->tid->Cancel();
-        ds->Cancel();
+        gz::dropNew(ds, previous);
         throw;
     }
     dchem->ComboBox1->setCurrentIndex(0);

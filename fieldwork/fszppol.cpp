@@ -1,0 +1,273 @@
+#include "fieldwork/fszppol.h"
+#include "common/dbcontrols.h"
+#include "data/fdb.h"
+#include "farm/fldzial.h"
+#include "fieldwork/fieldrows.h"
+#include "fieldwork/fllmasz.h"
+#include "fieldwork/fzestaw.h"
+#include "people/flprac.h"
+#include "warehouse/flchem.h"
+#include "warehouse/flmatsiew.h"
+#include <QComboBox>
+#include <QDate>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+Tszppol* szppol = nullptr;
+
+namespace {
+
+// A column of a dictionary's current row; nothing when the dictionary is empty.
+QVariant current(gz::Dataset* ds, const QString& column)
+{
+    if (!ds->Active() || ds->RecordCount() == 0)
+        return {};
+    return ds->value(column);
+}
+
+} // namespace
+
+Tszppol::Tszppol(QWidget* parent) : gz::EditorWindow(parent)
+{
+    setWindowTitle(u"Szczegóły pracy"_s);
+    setDataset(fdb->qpracepol);
+
+    QFormLayout* p = page(u"Dane podstawowe"_s);
+    QWidget* basic = p->parentWidget();
+    field(p, u"Nazwa pracy"_s, u"DBEdit1"_s, u"Nazwa"_s, new gz::DbEdit(basic));
+    auto date = [basic](const QString& name) {
+        auto* d = new QDateEdit(basic);
+        d->setObjectName(name);
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+        return d;
+    };
+    DateTimePicker1 = date(u"DateTimePicker1"_s);
+    addRow(p, u"Data rozpoczęcia"_s, DateTimePicker1);
+    DateTimePicker2 = date(u"DateTimePicker2"_s);
+    addRow(p, u"Data zakończenia"_s, DateTimePicker2);
+    ComboBox1 = new QComboBox(basic);
+    ComboBox1->setObjectName(u"ComboBox1"_s);
+    ComboBox1->setEditable(true);
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    addRow(p, u"Typ pracy"_s, ComboBox1);
+    auto* choose = gz::makeButton(basic, u"Wybierz"_s, u"AdvGlowButton24"_s, [this] { AdvGlowButton24Click(); });
+    auto* chooseRow = new QWidget(basic);
+    auto* h = new QHBoxLayout(chooseRow);
+    h->setContentsMargins(0, 0, 0, 0);
+    choose->setParent(chooseRow);
+    h->addWidget(choose);
+    h->addStretch();
+    p->addRow(labelFor(basic, u"Działka"_s, choose), chooseRow);
+    // Copies taken by "Wybierz", shown but not typed into.
+    for (auto [label, name, column] : {std::tuple {u"Nr działki"_s, u"DBEdit2"_s, u"nrdzialki"_s},
+                                       std::tuple {u"Powierzchnia działki"_s, u"DBEdit3"_s, u"pow"_s}}) {
+        auto* e = field(p, label, name, column, new gz::DbEdit(basic));
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::ClickFocus);
+    }
+
+    auto list = [this](const QString& caption, std::vector<gz::GridColumn> columns, const QString& addName,
+                       const QString& deleteName, std::function<void()> onAdd, gz::Dataset* ds) {
+        QWidget* page = blankPage(caption);
+        auto* panel = new gz::ListPanel(page);
+        gz::ListPanel::Setup s;
+        s.dataset = ds;
+        s.columns = std::move(columns);
+        s.addText = u"Dodaj "_s;
+        s.deleteText = u"Usuń  "_s;
+        s.addName = addName;
+        s.deleteName = deleteName;
+        s.editName = QString(); // neither an edit nor a print button here
+        s.printName = QString();
+        s.onAdd = std::move(onAdd);
+        panel->setup(s);
+        panel->grid()->setAccessibleName(caption);
+        (new QVBoxLayout(page))->addWidget(panel);
+        return panel;
+    };
+    const std::vector<gz::GridColumn> name {{u"Nazwa"_s, u"Nazwa"_s, 360}};
+    // The removals are the pattern's own step: nothing on an empty list, the current row
+    // deleted at once. Only the link row goes; what it names stays in its dictionary.
+    sets = list(u"Zestawy maszyn"_s, name, u"AdvGlowButton3"_s, u"AdvGlowButton5"_s,
+                [this] { AdvGlowButton3Click(); }, fdb->qpzestaw);
+    machines = list(u"Maszyny"_s, name, u"AdvGlowButton9"_s, u"AdvGlowButton11"_s,
+                    [this] { AdvGlowButton9Click(); }, fdb->qpmasz);
+    people = list(u"Osoby"_s, {{u"nazwisko"_s, u"Nazwisko"_s, 200}, {u"imie"_s, u"Imię"_s, 160}},
+                  u"AdvGlowButton12"_s, u"AdvGlowButton14"_s, [this] { AdvGlowButton12Click(); }, fdb->qpprac);
+    seeds = list(u"Materiał siewny"_s, name, u"AdvGlowButton15"_s, u"AdvGlowButton17"_s,
+                 [this] { AdvGlowButton15Click(); }, fdb->qpmatsiew);
+    fertilizers = list(u"Nawozy"_s, name, u"AdvGlowButton18"_s, u"AdvGlowButton20"_s,
+                       [this] { AdvGlowButton18Click(); }, fdb->qpchemia);
+    sprays = list(u"Środki ochrony"_s, name, u"AdvGlowButton21"_s, u"AdvGlowButton4"_s,
+                  [this] { AdvGlowButton21Click(); }, fdb->qpchemiasrodki);
+
+    QFormLayout* notes = page(u"Uwagi"_s);
+    auto* memo = new gz::DbMemo;
+    memo->setObjectName(u"DBMemo1"_s);
+    memo->setAccessibleName(u"Uwagi"_s);
+    memo->bind(dataset(), u"uwagi"_s);
+    notes->addRow(memo);
+
+    tabs()->setUsesScrollButtons(false); // every page's tab in sight
+    resize(760, 440);
+}
+
+void Tszppol::restrictResources(const QVariant& workId)
+{
+    for (gz::Dataset* ds : {fdb->qpprac, fdb->qpzestaw, fdb->qpchemia, fdb->qpchemiasrodki, fdb->qpmasz, fdb->qpmatsiew})
+        ds->restrictTo(u"id"_s, workId);
+}
+
+void Tszppol::fillTypes()
+{
+    // The names of the work types as they stand now; a type without a name is not offered.
+    ComboBox1->clear();
+    gz::Dataset* types = fdb->qtypr;
+    const int col = types->fieldIndex(u"Nazwa"_s);
+    QStringList names;
+    for (int r = 0; col >= 0 && r < types->RecordCount(); ++r) {
+        const QVariant v = types->valueAt(r, col);
+        if (!v.isNull() && !v.toString().isEmpty())
+            names << v.toString();
+    }
+    ComboBox1->addItems(names);
+}
+
+void Tszppol::openNew()
+{
+    gz::Dataset* works = dataset();
+    fillTypes();
+    tabs()->setCurrentIndex(0);
+    // The links added in the window need the work's id: the row is written first. A
+    // refusal leaves no row begun and opens nothing.
+    const int previous = works->recNo();
+    works->Append();
+    try {
+        works->Post();
+    } catch (...) {
+        gz::dropNew(works, previous);
+        throw;
+    }
+    m_work = works->value(u"id"_s);
+    works->Edit();
+    open();
+}
+
+void Tszppol::openCurrent()
+{
+    gz::Dataset* works = dataset();
+    if (works->RecordCount() == 0)
+        return;
+    fillTypes();
+    tabs()->setCurrentIndex(0);
+    works->Edit();
+    m_work = works->value(u"id"_s);
+    open();
+}
+
+void Tszppol::open()
+{
+    try {
+        restrictResources(m_work);
+    } catch (...) {
+        dataset()->Cancel();
+        throw;
+    }
+    showModal();
+}
+
+void Tszppol::readUnbound()
+{
+    gz::Dataset* works = dataset();
+    auto load = [works](QDateEdit* picker, const QString& column) {
+        const QVariant v = works->value(column);
+        QDate d = v.metaType().id() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();
+        picker->setDate(d.isValid() ? d : QDate::currentDate());
+    };
+    load(DateTimePicker1, u"datar"_s);
+    load(DateTimePicker2, u"dataz"_s);
+    ComboBox1->setEditText(works->value(u"typ"_s).toString());
+}
+
+void Tszppol::writeUnbound()
+{
+    gz::Dataset* works = dataset();
+    if (!works->isEditing())
+        works->Edit();
+    works->setValue(u"datar"_s, DateTimePicker1->date());
+    works->setValue(u"dataz"_s, DateTimePicker2->date());
+    const QString type = ComboBox1->currentText();
+    works->setValue(u"typ"_s, type.isEmpty() ? QVariant() : QVariant(type));
+}
+
+void Tszppol::AdvGlowButton24Click()
+{
+    const auto plot = ldzial->choosePlot();
+    if (!plot)
+        return;
+    gz::Dataset* works = dataset();
+    if (!works->isEditing())
+        works->Edit();
+    // Copies: a later change of the plot does not reach the work.
+    works->setValue(u"nrdzialki"_s, plot->nr);
+    works->setValue(u"pow"_s, plot->pow2);
+}
+
+void Tszppol::addLink(gz::Dataset* links, std::vector<std::pair<QString, QVariant>> values)
+{
+    values.insert(values.begin(), {u"id"_s, m_work});
+    gz::appendWritten(links, values);
+}
+
+void Tszppol::AdvGlowButton3Click()
+{
+    zestaw->showModal();
+    addLink(fdb->qpzestaw, {{u"Nazwa"_s, current(fdb->qzestaw, u"Nazwa"_s)}});
+}
+
+void Tszppol::AdvGlowButton9Click()
+{
+    llmasz->showModal();
+    addLink(fdb->qpmasz, {{u"Nazwa"_s, current(fdb->qmasz, u"Nazwa"_s)}});
+}
+
+void Tszppol::AdvGlowButton12Click()
+{
+    lprac->showModal();
+    addLink(fdb->qpprac, {{u"imie"_s, current(fdb->qprac, u"imie"_s)}, {u"nazwisko"_s, current(fdb->qprac, u"nazwisko"_s)}});
+}
+
+void Tszppol::AdvGlowButton15Click()
+{
+    lmatsiew->showModal();
+    addLink(fdb->qpmatsiew, {{u"Nazwa"_s, current(fdb->qmatsiew, u"Nazwa"_s)}});
+}
+
+QVariant Tszppol::chooseStock(const QString& type)
+{
+    gz::Dataset* stocks = fdb->qchem;
+    stocks->restrictTo(u"Typ"_s, type); // the stocks' restrictions ignore letter case
+    lchem->showModal();
+    const QVariant name = current(stocks, u"Nazwa"_s);
+    stocks->setFiltered(false);
+    return name;
+}
+
+void Tszppol::AdvGlowButton18Click()
+{
+    addLink(fdb->qpchemia, {{u"Nazwa"_s, chooseStock(u"Nawóz"_s)}});
+}
+
+void Tszppol::AdvGlowButton21Click()
+{
+    addLink(fdb->qpchemiasrodki, {{u"Nazwa"_s, chooseStock(u"Środek ochrony roślin"_s)}});
+}
