@@ -29,7 +29,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 using gz::bench::exec;
-using gz::bench::execFile;
+using gz::bench::shippedDb;
 
 struct Gen {
     std::mt19937 rng {20140410};
@@ -50,12 +50,8 @@ const char* const kMachines[] = {"Ursus C-360", "Zetor 7211", "Pług obracalny",
 // Fills agro.db and lumivara with about `rows` rows in all.
 void build(const QString& dir, long rows)
 {
-    sqlite3* a = nullptr;
-    sqlite3* l = nullptr;
-    sqlite3_open(QDir(dir).filePath(u"agro.db"_s).toUtf8().constData(), &a);
-    sqlite3_open(QDir(dir).filePath(u"lumivara"_s).toUtf8().constData(), &l);
-    execFile(a, QStringLiteral(GZ_SOURCE_DIR "/data/sql/agro.sql"));
-    execFile(l, QStringLiteral(GZ_SOURCE_DIR "/data/sql/lumivara.sql"));
+    sqlite3* a = shippedDb(dir, u"agro.db"_s);
+    sqlite3* l = shippedDb(dir, u"lumivara"_s);
     Gen g;
     auto part = [rows](double share) { return std::max<long>(1, long(double(rows) * share)); };
     exec(a, "BEGIN");

@@ -29,28 +29,18 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 using gz::bench::exec;
-
-sqlite3* openDb(const QString& file)
-{
-    sqlite3* db = nullptr;
-    if (sqlite3_open(file.toUtf8().constData(), &db) != SQLITE_OK)
-        qFatal("cannot open %s", qPrintable(file));
-    return db;
-}
+using gz::bench::openDb;
+using gz::bench::shippedDb;
 
 // A program folder with the shipped schemas, a farm and a buyer.
 void createFolder(const QString& dir)
 {
-    const QString src = QStringLiteral(GZ_SOURCE_DIR) + u"/data/sql/"_s;
-    sqlite3* agro = openDb(dir + u"/agro.db"_s);
-    gz::bench::execFile(agro, src + u"agro.sql"_s);
+    sqlite3* agro = shippedDb(dir, u"agro.db"_s);
     exec(agro, "insert into gospodarstwa (nazwa, kod, ulica, nip, konto, miejscewys) values "
                "('Gospodarstwo Rolne', '21-500 Biała Podlaska', 'Polna 5', '5371234567', '12 3456', 'Biała')");
     exec(agro, "insert into kontrahent (Nazwa, Ulica, Kod, NIP) values ('Agro-Skup', 'Polna 1', '21-500', '537')");
     sqlite3_close(agro);
-    sqlite3* docs = openDb(dir + u"/lumivara"_s);
-    gz::bench::execFile(docs, src + u"lumivara.sql"_s);
-    sqlite3_close(docs);
+    sqlite3_close(shippedDb(dir, u"lumivara"_s));
 }
 
 // `documents` documents; positions[i] positions for document i + 1, spread as they come.

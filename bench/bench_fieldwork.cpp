@@ -31,7 +31,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 using gz::bench::exec;
-using gz::bench::execFile;
+using gz::bench::shippedDb;
 
 const char* const kLinks[] = {"pzestmasz", "pmaszyny", "ppracownicy", "pmatersiew", "pnawozy", "psrodki"};
 const char* const kNames[] = {"Ursus C-360", "Zetor 7211", "Pług obracalny", "Siewnik Poznaniak", "Saletra amonowa",
@@ -41,13 +41,8 @@ const char* const kNames[] = {"Ursus C-360", "Zetor 7211", "Pług obracalny", "S
 // row belonging to a work drawn at random.
 void build(const QString& dir, int works, int links)
 {
-    sqlite3* a = nullptr;
-    sqlite3* l = nullptr;
-    sqlite3_open(QDir(dir).filePath(u"agro.db"_s).toUtf8().constData(), &a);
-    sqlite3_open(QDir(dir).filePath(u"lumivara"_s).toUtf8().constData(), &l);
-    execFile(a, QStringLiteral(GZ_SOURCE_DIR "/data/sql/agro.sql"));
-    execFile(l, QStringLiteral(GZ_SOURCE_DIR "/data/sql/lumivara.sql"));
-    sqlite3_close(l);
+    sqlite3* a = shippedDb(dir, u"agro.db"_s);
+    sqlite3_close(shippedDb(dir, u"lumivara"_s));
     std::mt19937 rng(20240415);
     exec(a, "BEGIN");
     sqlite3_stmt* st = nullptr;

@@ -29,7 +29,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 using gz::bench::exec;
-using gz::bench::execFile;
+using gz::bench::shippedDb;
 
 const char* const kNames[] = {"Krasula", "Mućka", "Beza", "Łaciata", "Gwiazdka", "Siwa", "Baśka", "Kropka"};
 const char* const kFeeds[] = {"Siano", "Kiszonka z kukurydzy", "Owies", "Śruta jęczmienna", "Lizawka"};
@@ -45,13 +45,8 @@ struct Scratch {
 
 void build(const QString& dir, const Scratch& s)
 {
-    sqlite3* a = nullptr;
-    sqlite3* l = nullptr;
-    sqlite3_open(QDir(dir).filePath(u"agro.db"_s).toUtf8().constData(), &a);
-    sqlite3_open(QDir(dir).filePath(u"lumivara"_s).toUtf8().constData(), &l);
-    execFile(a, QStringLiteral(GZ_SOURCE_DIR "/data/sql/agro.sql"));
-    execFile(l, QStringLiteral(GZ_SOURCE_DIR "/data/sql/lumivara.sql"));
-    sqlite3_close(l);
+    sqlite3* a = shippedDb(dir, u"agro.db"_s);
+    sqlite3_close(shippedDb(dir, u"lumivara"_s));
     std::mt19937 rng(20140410);
     auto pick = [&rng](int n) { return int(rng() % unsigned(n)); };
     auto day = [&](int fromYear) {

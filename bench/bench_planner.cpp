@@ -29,15 +29,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-using gz::bench::execFile;
-
-sqlite3* create(const QString& path)
-{
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
-        qFatal("cannot create %s", qPrintable(path));
-    return db;
-}
+using gz::bench::shippedDb;
 
 const char* const kTasks[] = {"Oprysk rzepaku", "Siew jęczmienia jarego", "Nawożenie azotem", "Bronowanie",
                               "Orka zimowa", "Szczepienie cieląt", "Przegląd ciągnika", "Sianokosy",
@@ -108,10 +100,8 @@ int main(int argc, char** argv)
     if (!dir.isValid())
         qFatal("no temporary folder");
     {
-        sqlite3* a = create(dir.filePath(u"agro.db"_s));
-        sqlite3* l = create(dir.filePath(u"lumivara"_s));
-        execFile(a, QStringLiteral(GZ_SOURCE_DIR "/data/sql/agro.sql"));
-        execFile(l, QStringLiteral(GZ_SOURCE_DIR "/data/sql/lumivara.sql"));
+        sqlite3* a = shippedDb(dir.path(), u"agro.db"_s);
+        sqlite3* l = shippedDb(dir.path(), u"lumivara"_s);
         sqlite3_exec(a, "delete from plan2", nullptr, nullptr, nullptr);
         fillTasks(a, tasks);
         sqlite3_close(a);

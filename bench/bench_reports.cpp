@@ -33,15 +33,6 @@ namespace {
 
 using gz::bench::exec;
 
-void createDb(const QString& sqlFile, const QString& dbFile)
-{
-    sqlite3* db = nullptr;
-    if (sqlite3_open(dbFile.toUtf8().constData(), &db) != SQLITE_OK)
-        qFatal("cannot create %s", qPrintable(dbFile));
-    gz::bench::execFile(db, sqlFile);
-    sqlite3_close(db);
-}
-
 void fillWorks(const QString& dbFile, int rows)
 {
     static const char* const names[] = {"Orka przedzimowa", "Siew pszenicy ozimej", "Oprysk fungicydowy",
@@ -135,9 +126,8 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     if (!dir.isValid())
         qFatal("no temporary folder");
-    const QString src = QStringLiteral(GZ_SOURCE_DIR) + u"/data/sql/"_s;
-    createDb(src + u"agro.sql"_s, dir.filePath(u"agro.db"_s));
-    createDb(src + u"lumivara.sql"_s, dir.filePath(u"lumivara"_s));
+    sqlite3_close(gz::bench::shippedDb(dir.path(), u"agro.db"_s));
+    sqlite3_close(gz::bench::shippedDb(dir.path(), u"lumivara"_s));
     fillWorks(dir.filePath(u"agro.db"_s), rows);
     gz::setAppFolderOverride(dir.path());
 

@@ -20,23 +20,6 @@ using namespace gz::test::docs;
 
 namespace {
 
-QStringList headers(QAbstractItemView* grid)
-{
-    QStringList h;
-    auto* model = grid->model();
-    for (int c = 1; c < model->columnCount(); ++c)
-        h << model->headerData(c, Qt::Horizontal).toString();
-    return h;
-}
-
-QStringList column(QAbstractItemView* grid, int c)
-{
-    QStringList out;
-    for (int r = 0; r < grid->model()->rowCount(); ++r)
-        out << grid->model()->index(r, c).data().toString();
-    return out;
-}
-
 // The summary table as stored: rate, net, VAT, gross, total, words; in id order.
 QList<QVariantList> vaty(const Program& p)
 {

@@ -56,50 +56,6 @@ public:
     }
 };
 
-QStringList column(QAbstractItemView* grid, int col = 1)
-{
-    QStringList out;
-    for (int r = 0; r < grid->model()->rowCount(); ++r)
-        out << grid->model()->index(r, col).data().toString();
-    return out;
-}
-
-QStringList headers(QAbstractItemView* grid)
-{
-    QStringList out;
-    for (int c = 1; c < grid->model()->columnCount(); ++c)
-        out << grid->model()->headerData(c, Qt::Horizontal).toString();
-    return out;
-}
-
-QStringList shownButtons(QHBoxLayout* bar)
-{
-    QStringList out;
-    for (int i = 0; i < bar->count(); ++i)
-        if (auto* b = qobject_cast<QPushButton*>(bar->itemAt(i)->widget()); b && !b->isHidden())
-            out << b->text();
-    return out;
-}
-
-// Another program holding the write lock of agro.db for as long as it lives.
-class WriteLock
-{
-public:
-    explicit WriteLock(const QString& path)
-    {
-        sqlite3_open(path.toUtf8().constData(), &m_db);
-        sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    }
-    ~WriteLock()
-    {
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(m_db);
-    }
-
-private:
-    sqlite3* m_db = nullptr;
-};
-
 } // namespace
 
 class TestMasz : public QObject

@@ -80,22 +80,6 @@ public:
     }
 };
 
-QStringList column(QAbstractItemView* grid, int col = 1)
-{
-    QStringList out;
-    for (int r = 0; r < grid->model()->rowCount(); ++r)
-        out << grid->model()->index(r, col).data().toString();
-    return out;
-}
-
-QStringList headers(QAbstractItemView* grid)
-{
-    QStringList out;
-    for (int c = 1; c < grid->model()->columnCount(); ++c)
-        out << grid->model()->headerData(c, Qt::Horizontal).toString();
-    return out;
-}
-
 // The six resource pages: their tab, panel, table, buttons and the picker each shows.
 struct Resource {
     int tab;
@@ -174,24 +158,6 @@ void typeDate(QWidget* window, const QString& name, const QDate& d)
     }
     QCOMPARE(picker->date(), d);
 }
-
-class WriteLock
-{
-public:
-    explicit WriteLock(const QString& path)
-    {
-        sqlite3_open(path.toUtf8().constData(), &m_db);
-        sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    }
-    ~WriteLock()
-    {
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(m_db);
-    }
-
-private:
-    sqlite3* m_db = nullptr;
-};
 
 } // namespace
 

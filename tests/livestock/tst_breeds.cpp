@@ -39,14 +39,6 @@ QString breedTable(const QString& table)
                                : u"rswin"_s;
 }
 
-QStringList column(gz::DbGrid* grid, int col = 1)
-{
-    QStringList out;
-    for (int r = 0; r < grid->model()->rowCount(); ++r)
-        out << grid->model()->index(r, col).data().toString();
-    return out;
-}
-
 QStringList stored(const QString& db, const QString& table, const QString& order = u"rowid"_s)
 {
     QStringList out;

@@ -81,22 +81,6 @@ int rows(const QString& db, const QString& table, const QString& where = u"1"_s)
     return sqlValue(db, u"select count(*) from %1 where %2"_s.arg(table, where)).toInt();
 }
 
-QStringList column(QAbstractItemView* grid, int col = 1)
-{
-    QStringList out;
-    for (int r = 0; r < grid->model()->rowCount(); ++r)
-        out << grid->model()->index(r, col).data().toString();
-    return out;
-}
-
-QStringList headers(QAbstractItemView* grid)
-{
-    QStringList out;
-    for (int c = 1; c < grid->model()->columnCount(); ++c)
-        out << grid->model()->headerData(c, Qt::Horizontal).toString();
-    return out;
-}
-
 QStringList labels(QWidget* w)
 {
     QStringList out;

@@ -165,3 +165,16 @@ void pinPolishLocale()
 }
 
 } // namespace gz::test
+
+gz::test::WriteLock::WriteLock(const QString& dbPath)
+{
+    if (sqlite3_open(dbPath.toUtf8().constData(), &m_db) != SQLITE_OK
+        || sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw std::runtime_error("cannot take the write lock of " + dbPath.toStdString());
+}
+
+gz::test::WriteLock::~WriteLock()
+{
+    sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(m_db);
+}

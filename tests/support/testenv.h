@@ -8,6 +8,7 @@
 #include <QHash>
 
 class QWidget;
+struct sqlite3;
 
 namespace gz::test {
 
@@ -59,6 +60,19 @@ private:
 QList<QVariantList> sql(const QString& dbPath, const QString& query, const QVariantList& binds = {});
 QVariant sqlValue(const QString& dbPath, const QString& query, const QVariantList& binds = {});
 void sqlExec(const QString& dbPath, const QString& statement, const QVariantList& binds = {});
+
+// Another program holding the write lock of a database file for as long as it lives.
+class WriteLock
+{
+public:
+    explicit WriteLock(const QString& dbPath);
+    ~WriteLock();
+    WriteLock(const WriteLock&) = delete;
+    WriteLock& operator=(const WriteLock&) = delete;
+
+private:
+    sqlite3* m_db = nullptr;
+};
 
 // Pins the locale the tests expect (numbers and dates shown as in Poland).
 void pinPolishLocale();

@@ -4,11 +4,13 @@
 #include <QApplication>
 #include <QAbstractItemView>
 #include <QElapsedTimer>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -162,3 +164,28 @@ QStringList messagesWhile(const std::function<void()>& action)
 }
 
 } // namespace gz::test
+
+QStringList gz::test::column(QAbstractItemView* grid, int col)
+{
+    QStringList out;
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+        out << grid->model()->index(r, col).data().toString();
+    return out;
+}
+
+QStringList gz::test::headers(QAbstractItemView* grid)
+{
+    QStringList out;
+    for (int c = 1; c < grid->model()->columnCount(); ++c)
+        out << grid->model()->headerData(c, Qt::Horizontal).toString();
+    return out;
+}
+
+QStringList gz::test::shownButtons(QHBoxLayout* bar)
+{
+    QStringList out;
+    for (int i = 0; i < bar->count(); ++i)
+        if (auto* b = qobject_cast<QPushButton*>(bar->itemAt(i)->widget()); b && !b->isHidden())
+            out << b->text();
+    return out;
+}

@@ -7,6 +7,7 @@ class QWidget;
 class QAbstractButton;
 class QMessageBox;
 class QAbstractItemView;
+class QHBoxLayout;
 
 namespace gz::test {
 
@@ -32,6 +33,13 @@ QWidget* fieldByLabel(QWidget* w, const QString& label);
 void typeInto(QWidget* w, const QString& label, const QString& text);
 // Clicks a grid's row (its first data column) with the mouse, as the farmer picks a row.
 void clickRow(QAbstractItemView* grid, int row);
+
+// What a grid shows: the texts of one column (the first data column by default), and
+// the headers of the data columns; column 0 is the row marker.
+QStringList column(QAbstractItemView* grid, int col = 1);
+QStringList headers(QAbstractItemView* grid);
+// The captions of a button bar's buttons that are not hidden, in order.
+QStringList shownButtons(QHBoxLayout* bar);
 
 // Runs `action`; each message box that appears meanwhile is closed, and the texts of
 // those boxes are returned.

@@ -51,22 +51,6 @@ public:
     int counter() const { return sqlValue(agro(), u"select id from id"_s).toInt(); }
 };
 
-QStringList column(QAbstractItemView* grid, int col)
-{
-    QStringList out;
-    for (int r = 0; r < grid->model()->rowCount(); ++r)
-        out << grid->model()->index(r, col).data().toString();
-    return out;
-}
-
-QStringList headers(QAbstractItemView* grid)
-{
-    QStringList out;
-    for (int c = 1; c < grid->model()->columnCount(); ++c)
-        out << grid->model()->headerData(c, Qt::Horizontal).toString();
-    return out;
-}
-
 QStringList innerPages()
 {
     QStringList out;

@@ -99,15 +99,6 @@ QStringList topBarTexts(gz::ListWindow* list)
     return out;
 }
 
-QStringList headers(gz::ListWindow* list)
-{
-    QStringList out;
-    auto* m = list->grid()->model();
-    for (int c = 1; c < m->columnCount(); ++c)
-        out << m->headerData(c, Qt::Horizontal).toString();
-    return out;
-}
-
 void addDicts()
 {
     for (const char* n : {"typr", "matsiew", "kont", "prac", "kontr"})
@@ -192,7 +183,7 @@ void TestDictionaries::windowTexts()
     Fixture f(dict, {});
     QCOMPARE(f.list->windowTitle(), caption);
     QCOMPARE(topBarTexts(f.list), buttons);
-    QCOMPARE(headers(f.list), columns);
+    QCOMPARE(headers(f.list->grid()), columns);
     QCOMPARE(f.list->grid()->columnWidth(0), 20);
     QCOMPARE(f.list->okButton()->text(), u"Ok"_s);
     QCOMPARE(!f.list->cancelButton()->isHidden(), cancelShown);
