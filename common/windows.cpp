@@ -1,4 +1,5 @@
 #include "common/windows.h"
+#include "common/dbcontrols.h"
 #include "common/guard.h"
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -366,6 +367,15 @@ QWidget* EditorWindow::blankPage(const QString& tabCaption)
     auto* w = new QWidget(m_tabs);
     m_tabs->addTab(w, tabCaption);
     return w;
+}
+
+DbMemo* EditorWindow::memoPage(const QString& tabCaption, const QString& objectName, const QString& column)
+{
+    QFormLayout* p = page(tabCaption);
+    auto* memo = bound(p->parentWidget(), objectName, column, new DbMemo);
+    memo->setAccessibleName(tabCaption);
+    p->addRow(memo);
+    return memo;
 }
 
 void EditorWindow::addRow(QFormLayout* page, const QString& label, QWidget* w)

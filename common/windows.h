@@ -18,6 +18,8 @@ class QVBoxLayout;
 
 namespace gz {
 
+class DbMemo;
+
 class EditorWindow;
 
 // Modal, centred, without title-bar buttons: closed only by its own buttons (Escape
@@ -196,6 +198,9 @@ public:
     QFormLayout* page(const QString& tabCaption = QString());
     // A page the window lays out itself (a list panel, a field grid).
     QWidget* blankPage(const QString& tabCaption);
+    // A page filled by one memo bound to `column`; the tab's caption names it for screen
+    // readers, as it has no label of its own.
+    DbMemo* memoPage(const QString& tabCaption, const QString& objectName, const QString& column);
     // Adds a labelled field to the page: the label is the field's buddy.
     template <typename W>
     W* field(QFormLayout* page, const QString& label, const QString& objectName, const QString& column, W* w)

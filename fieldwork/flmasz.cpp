@@ -85,12 +85,7 @@ Tlmasz::Tlmasz(QWidget* parent) : gz::EditorWindow(parent)
     connect(RadioButton3, &QRadioButton::clicked, this, [this] { RadioButton3Click(); });
     connect(RadioButton4, &QRadioButton::clicked, this, [this] { RadioButton4Click(); });
 
-    QFormLayout* notes = page(u"Uwagi"_s);
-    auto* memo = new gz::DbMemo;
-    memo->setObjectName(u"DBMemo1"_s);
-    memo->setAccessibleName(u"Uwagi"_s);
-    memo->bind(dataset(), u"uwagi"_s);
-    notes->addRow(memo);
+    auto* memo = memoPage(u"Uwagi"_s, u"DBMemo1"_s, u"uwagi"_s);
 
     QWidget* name = findChild<QWidget*>(u"DBEdit1"_s);
     setReadingOrder({name, ComboBox1, Rok, ComboBox2, RadioButton1, zuzpa, RadioButton2, zuzpalha, RadioButton3,

@@ -110,12 +110,7 @@ Tszppol::Tszppol(QWidget* parent) : gz::EditorWindow(parent)
     sprays = list(u"Środki ochrony"_s, name, u"AdvGlowButton21"_s, u"AdvGlowButton4"_s,
                   [this] { AdvGlowButton21Click(); }, fdb->qpchemiasrodki);
 
-    QFormLayout* notes = page(u"Uwagi"_s);
-    auto* memo = new gz::DbMemo;
-    memo->setObjectName(u"DBMemo1"_s);
-    memo->setAccessibleName(u"Uwagi"_s);
-    memo->bind(dataset(), u"uwagi"_s);
-    notes->addRow(memo);
+    memoPage(u"Uwagi"_s, u"DBMemo1"_s, u"uwagi"_s);
 
     tabs()->setUsesScrollButtons(false); // every page's tab in sight
     resize(760, 440);

@@ -52,12 +52,7 @@ Tdkontr::Tdkontr(QWidget* parent) : gz::EditorWindow(parent)
     m_supplier->setChecked(true);
     g.span(roles);
 
-    QFormLayout* notes = page(u"Uwagi"_s);
-    auto* uwagi = new gz::DbMemo(notes->parentWidget());
-    uwagi->setObjectName(u"DBMemo1"_s);
-    uwagi->setAccessibleName(u"Uwagi"_s);
-    uwagi->bind(fdb->qkontr, u"Uwagi"_s);
-    notes->addRow(uwagi);
+    memoPage(u"Uwagi"_s, u"DBMemo1"_s, u"Uwagi"_s);
     resize(460, 400);
 }
 
