@@ -31,7 +31,7 @@ private slots:
     void captionsAndColumns()
     {
         QCOMPARE(lagrof->windowTitle(), u"Lista agrofagów"_s);
-        QCOMPARE(gridHeaders(lagrof->grid()), (QStringList {u"Nazwa"_s, u"Opis"_s}));
+        QCOMPARE(headers(lagrof->grid()), (QStringList {u"Nazwa"_s, u"Opis"_s}));
         QCOMPARE(gridWidths(lagrof->grid()), (QList<int> {20, 550, 400}));
         QLabel* label = labelOf(lagrof, lagrof->opis());
         QVERIFY(label);
@@ -60,7 +60,7 @@ private slots:
         QString first, fifth;
         onModal([&](QWidget* w) {
             first = lagrof->opis()->toPlainText();
-            clickGridRow(lagrof->grid(), 4);
+            clickRow(lagrof->grid(), 4);
             fifth = lagrof->opis()->toPlainText();
             click(w, u"Ok"_s);
         });

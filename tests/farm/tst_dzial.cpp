@@ -61,7 +61,7 @@ private slots:
         QCOMPARE(ldzial->deleteButton()->objectName(), u"AdvGlowButton5"_s);
         QCOMPARE(ldzial->okButton()->objectName(), u"AdvGlowButton1"_s);
         QVERIFY(!ldzial->searchButton());
-        QCOMPARE(gridHeaders(ldzial->grid()),
+        QCOMPARE(headers(ldzial->grid()),
                  (QStringList {u"Nr dzialki"_s, u"Nr mapy"_s, u"Nazwa gminy"_s, QString(), u"Powierzchnia"_s}));
         QCOMPARE(gridWidths(ldzial->grid()), (QList<int> {20, 177, 237, 255, 64, 64}));
         // The unlabelled column is the cadastral district.
@@ -228,7 +228,7 @@ private slots:
         storePlots();
         const auto before = plots();
         onModal([&](QWidget* list) {
-            clickGridRow(ldzial->grid(), 1);
+            clickRow(ldzial->grid(), 1);
             onModal([&](QWidget* editor) {
                 QCOMPARE(editor->findChild<QLineEdit*>(u"nr"_s)->text(), u"102/3"_s);
                 typeInto(editor, u"Nazwa gminy"_s, u"Gmina Nowa"_s);
@@ -248,6 +248,44 @@ private slots:
         QCOMPARE(fdb->qdzial->value(u"nazwagminy"_s).toString(), expected[1][4].toString());
     }
 
+    // A plot changed by another program meanwhile: the farmer's change of it is refused
+    // and named, the outside version stays, and the next plot is stored as usual.
+    void plotChangedElsewhere()
+    {
+        storePlots();
+        sqlExec(env->agro(), u"update dzialki set nazwagminy = 'Gmina Z' where id = 2"_s);
+        bool editorOpenAfterRefusal = false;
+        QString shownAfterRefusal;
+        const QStringList messages = messagesWhile([&] {
+            onModal([&](QWidget* list) {
+                clickRow(ldzial->grid(), 1);
+                onModal([&](QWidget* editor) {
+                    typeInto(editor, u"Nazwa gminy"_s, u"Gmina Nowa"_s);
+                    click(editor, u"Ok"_s);
+                    // The editor stays, showing the file's version to type over or leave.
+                    editorOpenAfterRefusal = editor->isVisible();
+                    shownAfterRefusal = fieldByLabel(editor, u"Nazwa gminy"_s)->property("text").toString();
+                    click(editor, u"Anuluj"_s);
+                });
+                click(list, u"Edytuj działkę"_s);
+                onModal([&](QWidget* editor) {
+                    typeInto(editor, u"Nr działki ewidencyjnej"_s, u"300/1"_s);
+                    click(editor, u"Ok"_s);
+                });
+                click(list, u"Dodaj działkę"_s);
+                click(list, u"Ok"_s);
+            });
+            ldzial->showModal();
+        });
+        QCOMPARE(messages, (QStringList {u"Wiersz „102/3” został zmieniony poza programem; zachowano wersję z pliku."_s}));
+        QVERIFY(editorOpenAfterRefusal);
+        QCOMPARE(shownAfterRefusal, u"Gmina Z"_s);
+        QCOMPARE(sql(env->agro(), u"select nr, nazwagminy from dzialki order by rowid"_s),
+                 (QList<QVariantList> {{u"101/1"_s, u"Gmina A"_s}, {u"102/3"_s, u"Gmina Z"_s},
+                                       {u"77"_s, u"Gmina C"_s}, {u"300/1"_s, QVariant()}}));
+        QCOMPARE(fdb->qdzial->pendingCount(), 0);
+    }
+
     // "Usuń  działkę" deletes the chosen plot at once and writes it; on an empty list it
     // does nothing and says nothing.
     void deletePlot()
@@ -255,7 +293,7 @@ private slots:
         storePlots();
         QStringList messages = messagesWhile([&] {
             onModal([&](QWidget* list) {
-                clickGridRow(ldzial->grid(), 1);
+                clickRow(ldzial->grid(), 1);
                 click(list, u"Usuń  działkę"_s);
                 click(list, u"Ok"_s);
             });
@@ -288,7 +326,7 @@ private slots:
     {
         storePlots();
         onModal([&](QWidget* list) {
-            clickGridRow(ldzial->grid(), 2);
+            clickRow(ldzial->grid(), 2);
             click(list, u"Ok"_s);
         });
         const auto chosen = ldzial->choosePlot();
