@@ -176,17 +176,11 @@ private slots:
             {u"Dodaj pracę"_s, u"AdvGlowButton3"_s},          {u"Edytuj pracę"_s, u"AdvGlowButton4"_s},
             {u"Usuń  pracę"_s, u"AdvGlowButton5"_s},          {u"Drukuj listę    prac"_s, u"AdvGlowButton6"_s},
             {u"Drukuj pracę"_s, u"AdvGlowButton7"_s},         {u"Ok"_s, u"AdvGlowButton1"_s}};
+        QCOMPARE(wrongButtons(ppol, buttons), QStringList());
         QStringList top;
-        for (int i = 0; i < ppol->topBar()->count(); ++i)
-            if (auto* b = qobject_cast<QPushButton*>(ppol->topBar()->itemAt(i)->widget()); b && !b->isHidden())
-                top << b->text();
-        QCOMPARE(top.size(), 5);
-        for (int i = 0; i < buttons.size(); ++i) {
-            QAbstractButton* b = ppol->findChild<QAbstractButton*>(buttons[i].second);
-            QVERIFY2(b && b->text() == buttons[i].first, qPrintable(buttons[i].second));
-            if (i < 5)
-                QCOMPARE(top[i], buttons[i].first);
-        }
+        for (int i = 0; i < 5; ++i)
+            top << buttons[i].first;
+        QCOMPARE(shownButtons(ppol->topBar()), top);
         QVERIFY(ppol->cancelButton()->isHidden());
         QCOMPARE(headers(ppol->grid()), (QStringList {u"Nazwa"_s, u"Nr działki"_s, u"Data rozp."_s, u"Data zakoń."_s,
                                                       u"Typ pracy"_s, u"Powierzchnia"_s}));

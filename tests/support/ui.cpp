@@ -189,3 +189,14 @@ QStringList gz::test::shownButtons(QHBoxLayout* bar)
             out << b->text();
     return out;
 }
+
+QStringList gz::test::wrongButtons(QWidget* w, const QList<std::pair<QString, QString>>& captionsAndNames)
+{
+    QStringList wrong;
+    for (const auto& [caption, name] : captionsAndNames) {
+        auto* b = w->findChild<QAbstractButton*>(name);
+        if (!b || b->text() != caption || b->isHidden())
+            wrong << name;
+    }
+    return wrong;
+}

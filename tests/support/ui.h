@@ -1,7 +1,9 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <QList>
 #include <functional>
+#include <utility>
 
 class QWidget;
 class QAbstractButton;
@@ -40,6 +42,9 @@ QStringList column(QAbstractItemView* grid, int col = 1);
 QStringList headers(QAbstractItemView* grid);
 // The captions of a button bar's buttons that are not hidden, in order.
 QStringList shownButtons(QHBoxLayout* bar);
+// Of the (caption, object name) pairs, the names of those that are not a shown button of
+// w with that caption; empty when all are.
+QStringList wrongButtons(QWidget* w, const QList<std::pair<QString, QString>>& captionsAndNames);
 
 // Runs `action`; each message box that appears meanwhile is closed, and the texts of
 // those boxes are returned.

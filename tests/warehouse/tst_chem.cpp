@@ -97,10 +97,7 @@ private slots:
         const QList<std::pair<QString, QString>> buttons {
             {u"Dodaj "_s, u"AdvGlowButton3"_s}, {u"Edytuj"_s, u"AdvGlowButton4"_s}, {u"Usuń  "_s, u"AdvGlowButton5"_s},
             {u"Drukuj"_s, u"AdvGlowButton2"_s}, {u"Szukaj"_s, u"AdvGlowButton1"_s}, {u"Ok"_s, u"AdvGlowButton6"_s}};
-        for (const auto& [caption, name] : buttons) {
-            QAbstractButton* b = lchem->findChild<QAbstractButton*>(name);
-            QVERIFY2(b && b->text() == caption && !b->isHidden(), qPrintable(name));
-        }
+        QCOMPARE(wrongButtons(lchem, buttons), QStringList());
         QVERIFY(lchem->cancelButton()->isHidden());
         QCOMPARE(headers(lchem->grid()), (QStringList {u"Nazwa"_s, u"Typ"_s, u"Uwagi"_s, u"id"_s}));
         QComboBox* where = lchem->searchColumn();
