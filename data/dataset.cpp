@@ -63,6 +63,21 @@ void Dataset::requireEditing() const
 
 // ---------------------------------------------------------------- open and close
 
+bool Dataset::storedRowExists(const QString& column, const QVariant& value) const
+{
+    if (!m_conn || !m_conn->isOpen())
+        fail(u"Brak połączenia z bazą danych (%1)"_s.arg(m_name));
+    bool found = false;
+    named([&] {
+        Statement st(*m_conn, u"select 1 from %1 where %2 = ? limit 1"_s.arg(quoteIdentifier(m_table),
+                                                                            quoteIdentifier(column)));
+        st.bind(1, value);
+        found = st.step();
+        st.reset();
+    });
+    return found;
+}
+
 void Dataset::Open()
 {
     if (Active())

@@ -49,6 +49,9 @@ public:
     WriteMode writeMode() const { return m_mode; }
     Kind kind() const { return m_kind; }
     const QString& tableName() const { return m_table; }
+    // Whether the file holds a row of the table with `value` in `column` now: another
+    // program may have removed it since the rows were read.
+    bool storedRowExists(const QString& column, const QVariant& value) const;
     QString statement() const { return m_sql; }
 
     // open / close
@@ -146,7 +149,7 @@ private:
 
     [[noreturn]] void fail(const QString& text) const; // a DbError naming this dataset
     template <typename F>
-    auto named(F&& f); // runs f; an error from below gets this dataset's name
+    auto named(F&& f) const; // runs f; an error from below gets this dataset's name
     void requireActive() const;
     void requireEditing() const;
     const std::vector<int>& vis() const { return m_filtered ? m_vis : m_rows; }
@@ -222,7 +225,7 @@ private:
 };
 
 template <typename F>
-auto Dataset::named(F&& f)
+auto Dataset::named(F&& f) const
 {
     try {
         return std::forward<F>(f)();

@@ -1,5 +1,6 @@
 #include "fieldwork/fszppol.h"
 #include "common/dbcontrols.h"
+#include "common/guard.h"
 #include "data/fdb.h"
 #include "farm/fldzial.h"
 #include "fieldwork/fieldrows.h"
@@ -219,6 +220,11 @@ void Tszppol::AdvGlowButton24Click()
 
 void Tszppol::addLink(gz::Dataset* links, std::vector<std::pair<QString, QVariant>> values)
 {
+    // A work another program removed meanwhile takes no links: they would belong to nothing.
+    if (!dataset()->storedRowExists(u"id"_s, m_work)) {
+        gz::showError(this, u"Ta praca została usunięta poza programem; nic nie dodano."_s);
+        return;
+    }
     values.insert(values.begin(), {u"id"_s, m_work});
     gz::appendWritten(links, values);
 }

@@ -349,6 +349,26 @@ private slots:
     }
 
     // A work without dates gets the ones its pickers showed when confirmed.
+    // A work another program removed while its details are open takes no new links.
+    void workRemovedElsewhereTakesNoLinks()
+    {
+        Fixture f;
+        QStringList shown;
+        onModal([&](QWidget* list) {
+            onModal([&](QWidget* details) {
+                sqlExec(f.agro(), u"delete from prace where id = 1"_s);
+                shown = messagesWhile([&] { addResource(details, 2, pickRow(llmasz, 1)); });
+                QCOMPARE(column(szppol->machines->grid()), QStringList {u"Ursus C-360"_s});
+                click(details, u"Anuluj"_s);
+            });
+            click(list, u"Edytuj pracę"_s);
+            click(list, u"Ok"_s);
+        });
+        ppol->showModal();
+        QCOMPARE(shown, QStringList {u"Ta praca została usunięta poza programem; nic nie dodano."_s});
+        QCOMPARE(f.links(u"pmaszyny"_s, 1), (QList<QVariantList> {{u"Ursus C-360"_s}}));
+    }
+
     void datesOfAnUndatedWorkStoredOnOk()
     {
         Fixture f;
