@@ -127,5 +127,10 @@ void Tfdb::nextId(Dataset* ds)
     tid->First();
     tid->Edit();
     tid->setValue(u"id"_s, next.toLongLong() + 1);
-    tid->Post();
+    try {
+        tid->Post();
+    } catch (...) {
+        tid->Cancel(); // the counter stays as stored, not half-edited
+        throw;
+    }
 }

@@ -248,6 +248,30 @@ private slots:
         QCOMPARE(fdb->qdzial->value(u"nazwagminy"_s).toString(), expected[1][4].toString());
     }
 
+    // A counter the file refuses to advance (another program holds the lock) gives no
+    // number away: the next plot gets the number the counter holds.
+    void lockedCounterGivesNoNumberAway()
+    {
+        const qlonglong first = counter();
+        QStringList shown;
+        onModal([&](QWidget* list) {
+            {
+                WriteLock lock(env->agro());
+                shown = messagesWhile([&] { click(list, u"Dodaj działkę"_s); });
+            }
+            onModal([&](QWidget* editor) {
+                typeInto(editor, u"Nr działki ewidencyjnej"_s, u"5/5"_s);
+                click(editor, u"Ok"_s);
+            });
+            click(list, u"Dodaj działkę"_s);
+            click(list, u"Ok"_s);
+        });
+        ldzial->showModal();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(sql(env->agro(), u"select id, nr from dzialki"_s), (QList<QVariantList> {{first, u"5/5"_s}}));
+        QCOMPARE(counter(), first + 1);
+    }
+
     // A plot changed by another program meanwhile: the farmer's change of it is refused
     // and named, the outside version stays, and the next plot is stored as usual.
     void plotChangedElsewhere()
