@@ -1,4 +1,5 @@
 #include "app/fplan.h"
+#include "common/dbcontrols.h"
 #include "common/guard.h"
 #include "data/fdb.h"
 #include <QApplication>
@@ -16,18 +17,6 @@ using namespace Qt::Literals::StringLiterals;
 
 Tplan* plan = nullptr;
 
-namespace {
-
-// Dates in the system's short form, always with the full year.
-QString pickerFormat()
-{
-    QString f = QLocale().dateFormat(QLocale::ShortFormat);
-    if (!f.contains(u"yyyy"_s))
-        f.replace(u"yy"_s, u"yyyy"_s);
-    return f;
-}
-
-} // namespace
 
 Tplan::Tplan(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -44,21 +33,13 @@ Tplan::Tplan(QWidget* parent)
     Memo1->setTabChangesFocus(true);
     Label1->setBuddy(Memo1);
 
-    const QString fmt = pickerFormat();
-    auto picker = [this, &fmt](const QString& name) {
-        auto* d = new QDateEdit(QDate::currentDate(), this);
-        d->setObjectName(name);
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(fmt);
-        return d;
-    };
     Label2 = new QLabel(u"Data rozpoczęcia"_s, this);
     Label2->setObjectName(u"Label2"_s);
-    DateTimePicker1 = picker(u"DateTimePicker1"_s);
+    DateTimePicker1 = gz::datePicker(this, u"DateTimePicker1"_s);
     Label2->setBuddy(DateTimePicker1);
     Label3 = new QLabel(u"Data zakończenia"_s, this);
     Label3->setObjectName(u"Label3"_s);
-    DateTimePicker2 = picker(u"DateTimePicker2"_s);
+    DateTimePicker2 = gz::datePicker(this, u"DateTimePicker2"_s);
     Label3->setBuddy(DateTimePicker2);
 
     AdvGlowButton1 = new QPushButton(u"Ok"_s, this);
@@ -113,10 +94,7 @@ void Tplan::AdvGlowButton1Click()
     const QDate from = DateTimePicker1->date();
     const QDate to = DateTimePicker2->date();
     if (to < from) {
-        QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(),
-                        u"Data rozpoczęcia musi być mniejsza od daty zakończenia"_s, QMessageBox::Ok, this);
-        box.setObjectName(u"messageBox"_s);
-        box.exec();
+        gz::message(this, u"Data rozpoczęcia musi być mniejsza od daty zakończenia"_s);
         return;
     }
     // One write of the whole row; the database gives keyfield and the planner follows.

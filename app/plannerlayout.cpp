@@ -321,20 +321,4 @@ QString capitalised(QString s)
     return s;
 }
 
-QDate plannerStoredDate(const QVariant& v)
-{
-    if (v.isNull() || !v.isValid())
-        return {};
-    switch (v.metaType().id()) {
-    case QMetaType::QDateTime:
-        return v.toDateTime().date();
-    case QMetaType::QDate:
-        return v.toDate();
-    case QMetaType::QString:
-        return parseStoredDate(v.toString().trimmed());
-    default:
-        return {};
-    }
-}
-
 } // namespace gz

@@ -130,8 +130,5 @@ QString plannerDatesText(qint64 first, qint64 last);
 QString plannerOneLine(const QString& notes);
 // The first letter in capitals, as a name standing alone is written.
 QString capitalised(QString s);
-// The date of a task's start or end as the dataset holds it: a date-time, a date, or
-// text as the database stores dates; invalid for anything else.
-QDate plannerStoredDate(const QVariant& v);
 
 } // namespace gz

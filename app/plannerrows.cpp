@@ -1,5 +1,6 @@
 #include "app/plannerrows.h"
 #include "app/plannerlayout.h"
+#include "data/values.h"
 #include "common/guard.h"
 #include "data/dataset.h"
 #include <QDateTime>
@@ -51,8 +52,8 @@ PlannerRows::Entry PlannerRows::readEntry(int pos) const
     if (k.isNull() || !k.isValid())
         return e;
     e.key = k.toLongLong();
-    const QDate a = plannerStoredDate(m_ds->valueAt(pos, m_startCol));
-    const QDate b = m_stopCol >= 0 ? plannerStoredDate(m_ds->valueAt(pos, m_stopCol)) : QDate();
+    const QDate a = storedDate(m_ds->valueAt(pos, m_startCol));
+    const QDate b = m_stopCol >= 0 ? storedDate(m_ds->valueAt(pos, m_stopCol)) : QDate();
     if (!a.isValid() && !b.isValid()) {
         e.first = 1;
         e.last = 0;
@@ -133,6 +134,7 @@ void PlannerRows::editRow(QWidget* owner, qint64 key, const std::function<void(D
     Dataset* ds = m_ds;
     if (!ds)
         return;
+    bool written = false; // a written row announces itself, and the month follows it
     guarded(owner, [&] {
         const int pos = rowOf(key);
         if (pos < 0)
@@ -142,6 +144,7 @@ void PlannerRows::editRow(QWidget* owner, qint64 key, const std::function<void(D
             ds->Edit();
             change(ds);
             ds->Post();
+            written = true;
         } catch (...) {
             // The item goes back to what the row holds rather than leave the row half-edited.
             if (ds->isEditing())
@@ -149,7 +152,8 @@ void PlannerRows::editRow(QWidget* owner, qint64 key, const std::function<void(D
             throw;
         }
     });
-    emit changed();
+    if (!written)
+        emit changed(); // the item goes back to what the row holds
 }
 
 void PlannerRows::writeDates(QWidget* owner, qint64 key, qint64 first, qint64 last)
@@ -175,14 +179,17 @@ bool PlannerRows::deleteRow(QWidget* owner, qint64 key)
     Dataset* ds = m_ds;
     if (!ds || rowOf(key) < 0)
         return false;
+    bool deleted = false;
     const bool ok = guarded(owner, [&] {
         const int p = rowOf(key);
         if (p < 0)
             return;
         ds->moveTo(p);
         ds->Delete();
+        deleted = true;
     });
-    emit changed();
+    if (!deleted)
+        emit changed();
     return ok && rowOf(key) < 0;
 }
 

@@ -158,14 +158,12 @@ void DbGrid::setDataset(Dataset* ds, std::vector<GridColumn> columns)
     if (m_model && m_model->dataset())
         disconnect(m_model->dataset(), nullptr, this, nullptr);
     delete m_model;
-    for (const auto& c : m_holds)
-        disconnect(c);
     // While rows come and go the view shifts its own current row; that is not the user
     // choosing a row, so it must not move the dataset. These run before the model's.
     auto hold = [this] { m_syncing = true; };
-    m_holds = {connect(ds, &Dataset::aboutToReset, this, hold),
-               connect(ds, &Dataset::rowAboutToBeInserted, this, hold),
-               connect(ds, &Dataset::rowAboutToBeRemoved, this, hold)};
+    connect(ds, &Dataset::aboutToReset, this, hold);
+    connect(ds, &Dataset::rowAboutToBeInserted, this, hold);
+    connect(ds, &Dataset::rowAboutToBeRemoved, this, hold);
     m_model = new DatasetModel(ds, std::move(columns), this);
     setModel(m_model);
     m_fixed->setModel(m_model);

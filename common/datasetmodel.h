@@ -72,7 +72,6 @@ private:
     DatasetModel* m_model = nullptr;
     QTableView* m_fixed = nullptr;
     bool m_syncing = false;
-    std::vector<QMetaObject::Connection> m_holds;
 };
 
 } // namespace gz

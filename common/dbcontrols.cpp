@@ -1,5 +1,6 @@
 #include "common/dbcontrols.h"
 #include "common/guard.h"
+#include "data/values.h"
 #include <QDate>
 #include <QLocale>
 #include <limits>
@@ -7,6 +8,18 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace gz {
+
+QDateEdit* datePicker(QWidget* parent, const QString& objectName)
+{
+    auto* d = new QDateEdit(QDate::currentDate(), parent);
+    d->setObjectName(objectName);
+    d->setCalendarPopup(true);
+    QString f = QLocale().dateFormat(QLocale::ShortFormat);
+    if (!f.contains(u"yyyy"_s))
+        f.replace(u"yy"_s, u"yyyy"_s);
+    d->setDisplayFormat(f);
+    return d;
+}
 
 FieldLink::FieldLink(QWidget* control, std::function<void(const QVariant&)> show, QObject* parent)
     : QObject(parent), m_control(control), m_show(std::move(show))
@@ -111,11 +124,7 @@ DbDate::DbDate(QWidget* parent) : QDateEdit(parent)
     setMinimumDate(QDate(1899, 12, 30));
     setSpecialValueText(u" "_s);
     m_link = new FieldLink(this, [this](const QVariant& v) {
-        QDate d;
-        if (v.metaType().id() == QMetaType::QDateTime)
-            d = v.toDateTime().date();
-        else
-            d = v.toDate();
+        const QDate d = storedDate(v);
         setDate(d.isValid() ? d : minimumDate());
     }, this);
     connect(this, &QDateEdit::dateChanged, this, [this](const QDate& d) {

@@ -90,6 +90,10 @@ public:
     explicit DbMoney(QWidget* parent = nullptr) : DbDoubleSpin(parent, 2) {}
 };
 
+// A date picker of the window's own, bound to no column: a calendar to drop down, the
+// system's short date with the year in four digits, today to begin with.
+QDateEdit* datePicker(QWidget* parent, const QString& objectName);
+
 // A date-only picker; an empty column shows the minimum date as blank.
 class DbDate : public QDateEdit
 {

@@ -25,6 +25,17 @@ BusyCursor::~BusyCursor()
     Busy::setHook(m_previous);
 }
 
+void message(QWidget* parent, const QString& text, MessageIcon icon, const QString& objectName)
+{
+    const QMessageBox::Icon shown = icon == MessageIcon::Information ? QMessageBox::Information
+        : icon == MessageIcon::Warning                               ? QMessageBox::Warning
+                                                                     : QMessageBox::NoIcon;
+    QMessageBox box(shown, QApplication::applicationDisplayName(), text, QMessageBox::Ok,
+                    parent ? parent->window() : nullptr);
+    box.setObjectName(objectName);
+    box.exec();
+}
+
 void showError(QWidget* parent, const QString& text)
 {
     QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), text,

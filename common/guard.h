@@ -11,6 +11,11 @@ namespace gz {
 // Shows an error's text in a message box; the program goes on.
 void showError(QWidget* parent, const QString& text);
 
+// A message of the program's own, with "OK", over the window of `parent`.
+enum class MessageIcon { None, Information, Warning };
+void message(QWidget* parent, const QString& text, MessageIcon icon = MessageIcon::None,
+             const QString& objectName = QStringLiteral("messageBox"));
+
 // While it lives, the data layer's work shows the wait cursor.
 class BusyCursor
 {

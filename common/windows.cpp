@@ -211,12 +211,18 @@ void ListWindow::setup(const Setup& s)
     setWindowTitle(s.caption);
     ListPanel::Setup p = s;
     // The buttons run the window's named handlers; those run the pattern's steps unless
-    // the window overrides them.
-    p.onAdd = [this] { AdvGlowButton3Click(); };
-    p.onEdit = [this] { AdvGlowButton4Click(); };
-    p.onDelete = [this] { AdvGlowButton5Click(); };
-    p.onPrint = [this] { AdvGlowButton6Click(); };
-    p.onSearch = [this] { AdvGlowButton7Click(); };
+    // the window overrides them. A window whose buttons carry other names says which
+    // handler each runs.
+    if (!p.onAdd)
+        p.onAdd = [this] { AdvGlowButton3Click(); };
+    if (!p.onEdit)
+        p.onEdit = [this] { AdvGlowButton4Click(); };
+    if (!p.onDelete)
+        p.onDelete = [this] { AdvGlowButton5Click(); };
+    if (!p.onPrint)
+        p.onPrint = [this] { AdvGlowButton6Click(); };
+    if (!p.onSearch)
+        p.onSearch = [this] { AdvGlowButton7Click(); };
     if (!p.defaults)
         p.defaults = [this] { setDefaults(); };
     m_panel->setup(p);
@@ -433,21 +439,22 @@ void EditorWindow::setReadingOrder(const QList<QWidget*>& fields)
     orderTabs();
 }
 
-void EditorWindow::orderTabs()
+QList<QWidget*> EditorWindow::orderTabs()
 {
     const QList<QWidget*> order = readingOrder();
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
+    return order;
 }
 
 int EditorWindow::showModal()
 {
     readUnbound();
-    orderTabs();
+    const QList<QWidget*> order = orderTabs();
     // The first field takes the typing, so that nothing typed is lost and Enter does
     // not confirm an empty row.
     QWidget* first = nullptr;
-    for (QWidget* w : readingOrder())
+    for (QWidget* w : order)
         if (!qobject_cast<QTabBar*>(w) && !qobject_cast<QAbstractButton*>(w) && w->isVisibleTo(this)
             && w->isEnabled()) {
             first = w;
@@ -455,7 +462,7 @@ int EditorWindow::showModal()
         }
     if (m_tabs && first) {
         // On a window with tabs, the first field of the page in view.
-        for (QWidget* w : readingOrder())
+        for (QWidget* w : order)
             if (m_tabs->currentWidget() && m_tabs->currentWidget()->isAncestorOf(w)
                 && !qobject_cast<QAbstractButton*>(w) && w->isEnabled()) {
                 first = w;

@@ -252,7 +252,7 @@ protected:
     QVBoxLayout* body() const { return m_body; }
 
 private:
-    void orderTabs();
+    QList<QWidget*> orderTabs(); // sets the tab order; returns it
     Dataset* m_ds = nullptr;
     QVBoxLayout* m_body;
     QTabWidget* m_tabs = nullptr;

@@ -239,6 +239,13 @@ QVariant Dataset::value(const QString& name) const
     return value(c);
 }
 
+QVariant Dataset::valueOrNull(const QString& name) const
+{
+    if (!Active() || RecordCount() == 0 || !hasField(name))
+        return {};
+    return value(name);
+}
+
 QVariant Dataset::valueAt(int pos, int col) const
 {
     if (pos == m_cur && isEditing())

@@ -84,6 +84,8 @@ public:
 
     // values of the current row
     QVariant value(const QString& name) const;
+    // The current row's value, or null when there is no row (closed, empty) or no such column.
+    QVariant valueOrNull(const QString& name) const;
     QVariant value(int col) const;
     void setValue(const QString& name, const QVariant& v);
     void setValue(int col, const QVariant& v);

@@ -53,8 +53,7 @@ void Dataset::replaceId(int oldId, int newId)
 void Dataset::afterRemoval(int pos)
 {
     const int n = int(vis().size());
-    m_cur = -2; // force the signal
-    setCurrent(n == 0 ? -1 : std::min(pos, n - 1));
+    setCurrent(n == 0 ? -1 : std::min(pos, n - 1), true); // another row is there now
     m_eof = n == 0;
     m_bof = n == 0 || m_cur == 0;
 }

@@ -58,6 +58,22 @@ QDate parseStoredDate(const QString& s)
     return QDate::fromString(s.left(10), Qt::ISODate);
 }
 
+QDate storedDate(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid())
+        return {};
+    switch (v.metaType().id()) {
+    case QMetaType::QDateTime:
+        return v.toDateTime().date();
+    case QMetaType::QDate:
+        return v.toDate();
+    case QMetaType::QString:
+        return parseStoredDate(v.toString().trimmed());
+    default:
+        return {};
+    }
+}
+
 QDateTime parseStoredDateTime(const QString& s)
 {
     const qsizetype n = s.size();

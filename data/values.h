@@ -20,6 +20,9 @@ ColType columnType(const char* declaredType);
 // included, gives an invalid (null) date.
 QDate parseStoredDate(const QString& s);
 QDateTime parseStoredDateTime(const QString& s);
+// The date of a value as a dataset holds it: a date-time, a date, or text as the database
+// stores dates; invalid for anything else.
+QDate storedDate(const QVariant& v);
 
 // A stored value (null, qlonglong, double, QString, QByteArray) as the program shows it
 // in a column of type t: dates as QDate or QDateTime, flags as bool, numbers as the

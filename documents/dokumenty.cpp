@@ -35,14 +35,6 @@ const Kind* kindOf(const QString& text)
     return nullptr;
 }
 
-void message(QWidget* parent, const QString& text)
-{
-    QMessageBox box(QMessageBox::Information, QApplication::applicationDisplayName(), text, QMessageBox::Ok,
-                    parent ? parent->window() : nullptr);
-    box.setObjectName(u"messageBox"_s);
-    box.exec();
-}
-
 namespace {
 
 // The counter as a whole number, if the numbering row has one there.
@@ -253,10 +245,7 @@ void writeSummary(const Summary& s)
         tx.commit();
     } catch (...) {
         // Nothing was written: the table is read again so the dataset shows what is stored.
-        if (vaty->isEditing())
-            vaty->Cancel();
-        vaty->Close();
-        vaty->Open();
+        reread(vaty, {});
         throw;
     }
 }

@@ -28,8 +28,6 @@ const std::array<Kind, 5>& kinds();
 // The kind whose text is exactly `text`; nullptr for any other text.
 const Kind* kindOf(const QString& text);
 
-// A plain message with one fixed text and an OK button.
-void message(QWidget* parent, const QString& text);
 
 // The contractor id that stands for "no buyer": no contractor has it.
 constexpr qlonglong kNoBuyer = 6667678;

@@ -72,13 +72,13 @@ void Tdprod::AdvGlowButton1Click()
     bool ok = false;
     const int r = m_stawka->currentText().trimmed().toInt(&ok);
     if (!ok) {
-        gz::docs::message(this, u"Stawka VAT musi być liczbą całkowitą, na przykład 23."_s);
+        gz::message(this, u"Stawka VAT musi być liczbą całkowitą, na przykład 23."_s, gz::MessageIcon::Information);
         m_stawka->setFocus();
         return;
     }
     const auto cena = number(m_cena->text());
     if (!cena) {
-        gz::docs::message(this, u"Cena netto musi być liczbą, na przykład 10,01."_s);
+        gz::message(this, u"Cena netto musi być liczbą, na przykład 10,01."_s, gz::MessageIcon::Information);
         m_cena->setFocus();
         return;
     }

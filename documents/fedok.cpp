@@ -4,6 +4,7 @@
 #include "common/guard.h"
 #include "data/fdb.h"
 #include "data/sqlite.h"
+#include "data/values.h"
 #include "documents/dokumenty.h"
 #include "documents/fdprod.h"
 #include "documents/fldok.h"
@@ -22,52 +23,7 @@ using namespace Qt::Literals::StringLiterals;
 
 Tedok* edok = nullptr;
 
-QString PositionCells::text(const QModelIndex& index) const
-{
-    const auto* model = qobject_cast<const gz::DatasetModel*>(index.model());
-    const QString shown = index.data(Qt::DisplayRole).toString();
-    if (!model || index.column() == 0 || !model->dataset())
-        return shown;
-    const gz::Dataset* ds = model->dataset();
-    const int f = ds->fieldIndex(model->shownColumns()[size_t(index.column() - 1)].field);
-    if (f < 0 || ds->fieldType(f) != gz::ColType::Real)
-        return shown;
-    const QVariant v = ds->valueAt(index.row(), f);
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    if (v.isNull() || !ok)
-        return shown;
-    QLocale loc;
-    loc.setNumberOptions(QLocale::OmitGroupSeparator);
-    return loc.toString(d, 'f', 2);
-}
-
-void PositionCells::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
-{
-    QStyledItemDelegate::initStyleOption(option, index);
-    option->text = text(index);
-}
-
 namespace {
-
-QDateEdit* makePicker(QWidget* parent, const QString& name)
-{
-    auto* d = new QDateEdit(parent);
-    d->setObjectName(name);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
-    d->setDate(QDate::currentDate());
-    return d;
-}
-
-QDate dateOf(const QVariant& v)
-{
-    if (v.metaType().id() == QMetaType::QDateTime)
-        return v.toDateTime().date();
-    if (v.metaType().id() == QMetaType::QDate)
-        return v.toDate();
-    return {};
-}
 
 bool isNew()
 {
@@ -91,8 +47,8 @@ Tedok::Tedok(QWidget* parent) : gz::EditorWindow(parent)
     auto* tg = new QGridLayout(top);
     tg->setContentsMargins(0, 0, 0, 0);
     auto* nr = bound(top, u"DBEdit1"_s, u"Nr dokumentu"_s, new gz::DbEdit);
-    m_dates[0] = makePicker(top, u"DateTimePicker1"_s);
-    m_dates[1] = makePicker(top, u"DateTimePicker2"_s);
+    m_dates[0] = gz::datePicker(top, u"DateTimePicker1"_s);
+    m_dates[1] = gz::datePicker(top, u"DateTimePicker2"_s);
     tg->addWidget(labelFor(top, u"Nr dokumentu"_s, nr), 0, 0);
     tg->addWidget(nr, 1, 0);
     tg->addWidget(labelFor(top, u"Data wystawienia"_s, m_dates[0]), 0, 1);
@@ -118,9 +74,14 @@ Tedok::Tedok(QWidget* parent) : gz::EditorWindow(parent)
     m_positions = new gz::ListPanel(content);
     gz::ListPanel::Setup s;
     s.dataset = fdb->qzest;
+    // Decimal numbers are shown with two decimals; what is stored keeps all of them.
     for (const QString& c : {u"Nazwa"_s, u"PKWIU"_s, u"Ilość"_s, u"Vat"_s, u"Jednostka"_s, u"Cena netto"_s,
-                             u"Wartość netto"_s, u"Wartość VAT"_s, u"Wartość brutto"_s})
-        s.columns.push_back({c, c, c == u"Nazwa"_s ? 240 : c.startsWith(u"Wartość"_s) ? 115 : 90});
+                             u"Wartość netto"_s, u"Wartość VAT"_s, u"Wartość brutto"_s}) {
+        gz::GridColumn col {c, c, c == u"Nazwa"_s ? 240 : c.startsWith(u"Wartość"_s) ? 115 : 90};
+        if (c == u"Ilość"_s || c == u"Cena netto"_s || c.startsWith(u"Wartość"_s))
+            col.decimals = 2;
+        s.columns.push_back(col);
+    }
     s.addText = u"Dodaj produkt"_s;
     s.editText = u"Edytuj produkt"_s;
     s.deleteText = u"Usuń  produkt"_s;
@@ -134,7 +95,6 @@ Tedok::Tedok(QWidget* parent) : gz::EditorWindow(parent)
     s.onEdit = [this] { AdvGlowButton4Click(); };
     s.onDelete = [this] { AdvGlowButton5Click(); };
     m_positions->setup(s);
-    m_positions->grid()->setItemDelegate(new PositionCells(m_positions->grid()));
     m_positions->grid()->setAccessibleName(u"Pozycje dokumentu"_s);
     v->addWidget(m_positions, 1);
 
@@ -142,7 +102,7 @@ Tedok::Tedok(QWidget* parent) : gz::EditorWindow(parent)
     auto* bottom = new QWidget(content);
     auto* bg = new QGridLayout(bottom);
     bg->setContentsMargins(0, 0, 0, 0);
-    m_dates[2] = makePicker(bottom, u"DateTimePicker3"_s);
+    m_dates[2] = gz::datePicker(bottom, u"DateTimePicker3"_s);
     m_zaplata = new QComboBox(bottom);
     m_zaplata->setObjectName(u"ComboBox1"_s);
     m_zaplata->setEditable(true);
@@ -246,7 +206,7 @@ void Tedok::readUnbound()
         return;
     const QString cols[] = {u"Data wystawienia"_s, u"Data dostawy"_s, u"Termin płatności"_s};
     for (int i = 0; i < 3; ++i) {
-        const QDate d = dateOf(dok->value(cols[i]));
+        const QDate d = gz::storedDate(dok->value(cols[i]));
         // A document stored without a date offers today.
         m_dates[i]->setDate(d.isValid() ? d : QDate::currentDate());
     }
@@ -282,13 +242,8 @@ void Tedok::AdvGlowButton1Click()
             gz::docs::advanceCounter(kind->counter);
         tx.commit();
     } catch (...) {
-        if (advance) {
-            gz::Dataset* nr = fdb->qnrdok;
-            if (nr->isEditing())
-                nr->Cancel();
-            nr->Close();
-            nr->Open();
-        }
+        if (advance)
+            gz::docs::reread(fdb->qnrdok, {});
         if (!dok->isEditing()) {
             // The row was stored in memory before the rollback: read what is stored and
             // give the farmer back what was typed, the editor still open.
@@ -316,7 +271,7 @@ void Tedok::AdvGlowButton3Click()
 void Tedok::AdvGlowButton4Click()
 {
     if (fdb->qzest->RecordCount() == 0) {
-        gz::docs::message(this, u"Wybierz produkt"_s);
+        gz::message(this, u"Wybierz produkt"_s, gz::MessageIcon::Information);
         return;
     }
     m_positions->editRow();

@@ -1,23 +1,9 @@
 #pragma once
 #include "common/windows.h"
-#include <QStyledItemDelegate>
 
 class QComboBox;
 class QDateEdit;
 class QLabel;
-
-// The cells of the positions grid: decimal numbers with two decimals (what is stored
-// keeps all of them), everything else as the grid shows it.
-class PositionCells : public QStyledItemDelegate
-{
-    Q_OBJECT
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QString text(const QModelIndex& index) const;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
-};
 
 // The document editor: number, dates, buyer, positions, payment, place and remarks of
 // the current document. "Ok" saves it (advancing its kind's counter for a new one) and

@@ -83,7 +83,7 @@ void Tldok::AdvGlowButton4Click()
 {
     gz::Dataset* dok = dataset();
     if (dok->RecordCount() == 0) {
-        gz::docs::message(this, u"Wybierz dokument"_s);
+        gz::message(this, u"Wybierz dokument"_s, gz::MessageIcon::Information);
         return;
     }
     fdb->qzest->restrictTo(u"idd"_s, dok->value(u"id"_s));
@@ -123,7 +123,7 @@ void Tldok::AdvGlowButton6Click()
 {
     gz::Dataset* dok = dataset();
     if (dok->RecordCount() == 0) {
-        gz::docs::message(this, kNoPositions);
+        gz::message(this, kNoPositions, gz::MessageIcon::Information);
         return;
     }
     // The document prints with the buyer it was stored with.
@@ -133,7 +133,7 @@ void Tldok::AdvGlowButton6Click()
     gz::Dataset* zest = fdb->qzest;
     zest->restrictTo(u"idd"_s, dok->value(u"id"_s));
     if (zest->RecordCount() == 0) {
-        gz::docs::message(this, kNoPositions);
+        gz::message(this, kNoPositions, gz::MessageIcon::Information);
         return;
     }
     // 2.–8. The summary by rate with the total, rounded and in words.

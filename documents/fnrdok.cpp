@@ -43,7 +43,7 @@ void Tnrdok::AdvGlowButton1Click()
             bool ok = false;
             const qlonglong n = c.edit->text().trimmed().toLongLong(&ok);
             if (!ok || n < 0) {
-                gz::docs::message(this, u"%1: numer musi być liczbą całkowitą nie mniejszą niż 0."_s.arg(c.label));
+                gz::message(this, u"%1: numer musi być liczbą całkowitą nie mniejszą niż 0."_s.arg(c.label), gz::MessageIcon::Information);
                 c.edit->setFocus();
                 c.edit->selectAll();
                 return;

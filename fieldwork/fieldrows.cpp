@@ -1,4 +1,5 @@
 #include "fieldwork/fieldrows.h"
+#include "common/guard.h"
 #include <QApplication>
 #include <QMessageBox>
 #include <QWidget>
@@ -47,10 +48,7 @@ bool holdsNumber(const Dataset* ds, const QString& column)
 
 void tellBadInput(QWidget* parent, const QString& text)
 {
-    QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(), text, QMessageBox::Ok,
-                    parent ? parent->window() : nullptr);
-    box.setObjectName(u"inputBox"_s);
-    box.exec();
+    message(parent, text, MessageIcon::Warning, u"inputBox"_s);
 }
 
 } // namespace gz

@@ -44,16 +44,8 @@ Tllmasz::Tllmasz(QWidget* parent) : gz::ListWindow(parent)
 
 int Tllmasz::showForSet()
 {
-    m_forSet = true;
+    AdvGlowButton6->show();
     const int r = showModal();
-    m_forSet = false;
-    return r;
-}
-
-int Tllmasz::showModal()
-{
-    AdvGlowButton6->setVisible(m_forSet);
-    const int r = gz::ListWindow::showModal();
     AdvGlowButton6->hide();
     return r;
 }
@@ -67,7 +59,7 @@ void Tllmasz::setDefaults()
 void Tllmasz::AdvGlowButton6Click()
 {
     gz::Dataset* machines = dataset();
-    const QVariant name = machines->RecordCount() > 0 ? machines->value(u"Nazwa"_s) : QVariant();
+    const QVariant name = machines->valueOrNull(u"Nazwa"_s);
     gz::appendWritten(fdb->qzestaw2, {{u"id"_s, fdb->qzestaw->value(u"id"_s)}, {u"Maszyna"_s, name}});
     // One machine per "Dodaj maszynę".
     done(QDialog::Accepted);

@@ -9,18 +9,14 @@ class Tllmasz : public gz::ListWindow
 public:
     explicit Tllmasz(QWidget* parent = nullptr);
 
-    // Shows the list with "Dodaj maszynę do zestawu", for the set now current.
+    // Shows the list with "Dodaj maszynę do zestawu", for the set now current; any other
+    // showing is without it.
     int showForSet();
-    // Any other showing hides that button.
-    int showModal() override;
 
     void setDefaults() override;         // a new machine starts with the year 2014
     void AdvGlowButton6Click() override; // "Dodaj maszynę do zestawu"
 
     QPushButton* AdvGlowButton6;
-
-private:
-    bool m_forSet = false;
 };
 
 extern Tllmasz* llmasz;

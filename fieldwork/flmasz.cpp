@@ -129,7 +129,7 @@ void Tlmasz::RadioButton4Click()
 bool Tlmasz::inputOk()
 {
     gz::Dataset* ds = dataset();
-    const QVariant year = ds->RecordCount() > 0 ? ds->value(u"Rok"_s) : QVariant();
+    const QVariant year = ds->valueOrNull(u"Rok"_s);
     if (!year.isNull() && (!gz::holdsNumber(ds, u"Rok"_s) || year.toLongLong() < 1900 || year.toLongLong() > 2100)) {
         gz::tellBadInput(this, u"Rok produkcji musi być liczbą od 1900 do 2100."_s);
         Rok->setFocus();

@@ -48,6 +48,6 @@ void Tppol::AdvGlowButton7Click()
 {
     // The sheet lists this work's own resources, also of a work never opened.
     gz::Dataset* works = dataset();
-    Tszppol::restrictResources(works->RecordCount() > 0 ? works->value(u"id"_s) : QVariant());
+    Tszppol::restrictResources(works->valueOrNull(u"id"_s));
     wydr->praceszcz();
 }

@@ -2,6 +2,7 @@
 #include "common/dbcontrols.h"
 #include "common/guard.h"
 #include "data/fdb.h"
+#include "data/values.h"
 #include "farm/fldzial.h"
 #include "fieldwork/fieldrows.h"
 #include "fieldwork/fllmasz.h"
@@ -24,18 +25,6 @@ using namespace Qt::Literals::StringLiterals;
 
 Tszppol* szppol = nullptr;
 
-namespace {
-
-// A column of a dictionary's current row; nothing when the dictionary is empty.
-QVariant current(gz::Dataset* ds, const QString& column)
-{
-    if (!ds->Active() || ds->RecordCount() == 0)
-        return {};
-    return ds->value(column);
-}
-
-} // namespace
-
 Tszppol::Tszppol(QWidget* parent) : gz::EditorWindow(parent)
 {
     setWindowTitle(u"Szczegóły pracy"_s);
@@ -44,16 +33,9 @@ Tszppol::Tszppol(QWidget* parent) : gz::EditorWindow(parent)
     QFormLayout* p = page(u"Dane podstawowe"_s);
     QWidget* basic = p->parentWidget();
     field(p, u"Nazwa pracy"_s, u"DBEdit1"_s, u"Nazwa"_s, new gz::DbEdit(basic));
-    auto date = [basic](const QString& name) {
-        auto* d = new QDateEdit(basic);
-        d->setObjectName(name);
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
-        return d;
-    };
-    DateTimePicker1 = date(u"DateTimePicker1"_s);
+    DateTimePicker1 = gz::datePicker(basic, u"DateTimePicker1"_s);
     addRow(p, u"Data rozpoczęcia"_s, DateTimePicker1);
-    DateTimePicker2 = date(u"DateTimePicker2"_s);
+    DateTimePicker2 = gz::datePicker(basic, u"DateTimePicker2"_s);
     addRow(p, u"Data zakończenia"_s, DateTimePicker2);
     ComboBox1 = new QComboBox(basic);
     ComboBox1->setObjectName(u"ComboBox1"_s);
@@ -145,14 +127,7 @@ void Tszppol::openNew()
     tabs()->setCurrentIndex(0);
     // The links added in the window need the work's id: the row is written first. A
     // refusal leaves no row begun and opens nothing.
-    const int previous = works->recNo();
-    works->Append();
-    try {
-        works->Post();
-    } catch (...) {
-        gz::dropNew(works, previous);
-        throw;
-    }
+    gz::appendWritten(works, {});
     m_work = works->value(u"id"_s);
     works->Edit();
     open();
@@ -185,8 +160,7 @@ void Tszppol::readUnbound()
 {
     gz::Dataset* works = dataset();
     auto load = [works](QDateEdit* picker, const QString& column) {
-        const QVariant v = works->value(column);
-        QDate d = v.metaType().id() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();
+        const QDate d = gz::storedDate(works->value(column));
         picker->setDate(d.isValid() ? d : QDate::currentDate());
     };
     load(DateTimePicker1, u"datar"_s);
@@ -232,25 +206,26 @@ void Tszppol::addLink(gz::Dataset* links, std::vector<std::pair<QString, QVarian
 void Tszppol::AdvGlowButton3Click()
 {
     zestaw->showModal();
-    addLink(fdb->qpzestaw, {{u"Nazwa"_s, current(fdb->qzestaw, u"Nazwa"_s)}});
+    addLink(fdb->qpzestaw, {{u"Nazwa"_s, fdb->qzestaw->valueOrNull(u"Nazwa"_s)}});
 }
 
 void Tszppol::AdvGlowButton9Click()
 {
     llmasz->showModal();
-    addLink(fdb->qpmasz, {{u"Nazwa"_s, current(fdb->qmasz, u"Nazwa"_s)}});
+    addLink(fdb->qpmasz, {{u"Nazwa"_s, fdb->qmasz->valueOrNull(u"Nazwa"_s)}});
 }
 
 void Tszppol::AdvGlowButton12Click()
 {
     lprac->showModal();
-    addLink(fdb->qpprac, {{u"imie"_s, current(fdb->qprac, u"imie"_s)}, {u"nazwisko"_s, current(fdb->qprac, u"nazwisko"_s)}});
+    addLink(fdb->qpprac, {{u"imie"_s, fdb->qprac->valueOrNull(u"imie"_s)},
+                          {u"nazwisko"_s, fdb->qprac->valueOrNull(u"nazwisko"_s)}});
 }
 
 void Tszppol::AdvGlowButton15Click()
 {
     lmatsiew->showModal();
-    addLink(fdb->qpmatsiew, {{u"Nazwa"_s, current(fdb->qmatsiew, u"Nazwa"_s)}});
+    addLink(fdb->qpmatsiew, {{u"Nazwa"_s, fdb->qmatsiew->valueOrNull(u"Nazwa"_s)}});
 }
 
 QVariant Tszppol::chooseStock(const QString& type)
@@ -258,7 +233,7 @@ QVariant Tszppol::chooseStock(const QString& type)
     gz::Dataset* stocks = fdb->qchem;
     stocks->restrictTo(u"Typ"_s, type); // the stocks' restrictions ignore letter case
     lchem->showModal();
-    const QVariant name = current(stocks, u"Nazwa"_s);
+    const QVariant name = stocks->valueOrNull(u"Nazwa"_s);
     stocks->setFiltered(false);
     return name;
 }

@@ -39,8 +39,7 @@ Tzestaw::Tzestaw(QWidget* parent) : gz::ListWindow(parent)
     setTabOrder(grid(), DBAdvGrid2);
     setTabOrder(DBAdvGrid2, cancelButton());
 
-    connect(grid(), &QAbstractItemView::clicked, this, [this] { gz::guarded(this, [this] { DBAdvGrid1Click(); }); });
-    // Moving with the keys, adding and deleting sets change the set in view as well.
+    // A click, the keys, adding and deleting sets: whatever moves to another set shows its machines.
     connect(fdb->qzestaw, &gz::Dataset::currentChanged, this, [this] {
         if (isVisible())
             gz::guarded(this, [this] { DBAdvGrid1Click(); });
@@ -52,7 +51,7 @@ void Tzestaw::DBAdvGrid1Click()
 {
     // With no set in view nothing is shown, not the machines of a set deleted earlier.
     gz::Dataset* sets = dataset();
-    const QVariant id = sets->Active() && sets->RecordCount() > 0 ? sets->value(u"id"_s) : QVariant();
+    const QVariant id = sets->valueOrNull(u"id"_s);
     fdb->qzestaw2->restrictTo(u"id"_s, id);
 }
 

@@ -5,7 +5,7 @@
 #include "livestock/fpotom.h"
 #include "livestock/fwaga.h"
 #include "livestock/fzywien.h"
-#include "livestock/message.h"
+#include "common/guard.h"
 #include "livestock/species.h"
 #include <QComboBox>
 #include <QDateEdit>
@@ -227,7 +227,7 @@ void Tebyd::AdvGlowButton3Click()
 void Tebyd::AdvGlowButton4Click()
 {
     if (fdb->qpotom->RecordCount() == 0) {
-        gz::livestock::message(this, u"Wybierz potomstwo"_s);
+        gz::message(this, u"Wybierz potomstwo"_s);
         return;
     }
     editSub(fdb->qpotom, potom);

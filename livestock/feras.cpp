@@ -1,7 +1,7 @@
 #include "livestock/feras.h"
 #include "common/dbcontrols.h"
 #include "data/fdb.h"
-#include "livestock/message.h"
+#include "common/guard.h"
 #include "livestock/species.h"
 #include <QFormLayout>
 
@@ -27,15 +27,11 @@ void Teras::bindTo(gz::Dataset* breeds)
 
 void Teras::AdvGlowButton1Click()
 {
-    if (speciesOfBreed(windowTitle()) && dataset()) {
-        // A nameless breed would be offered as an empty line in the animal editor.
-        if (m_name->text().trimmed().isEmpty()) {
-            gz::livestock::message(this, u"Podaj nazwę rasy"_s);
-            m_name->setFocus();
-            return;
-        }
-        if (dataset()->isEditing())
-            dataset()->Post();
+    // A nameless breed would be offered as an empty line in the animal editor.
+    if (dataset() && m_name->text().trimmed().isEmpty()) {
+        gz::message(this, u"Podaj nazwę rasy"_s);
+        m_name->setFocus();
+        return;
     }
-    done(QDialog::Accepted);
+    gz::EditorWindow::AdvGlowButton1Click();
 }

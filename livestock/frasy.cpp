@@ -60,15 +60,3 @@ void Trasy::AdvGlowButton4Click()
     eras->setWindowTitle(s->breedCaption);
     eras->showModal();
 }
-
-void Trasy::AdvGlowButton5Click()
-{
-    const Species* s = speciesOfBreeds(windowTitle());
-    if (!s)
-        return;
-    gz::Dataset* ds = fdb->*s->breeds;
-    if (ds->RecordCount() == 0)
-        return;
-    // Animals keep the name of a deleted breed in their own column.
-    ds->Delete();
-}

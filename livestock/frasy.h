@@ -17,7 +17,6 @@ public:
 
     void AdvGlowButton3Click() override; // "Dodaj "
     void AdvGlowButton4Click() override; // "Edytuj "
-    void AdvGlowButton5Click() override; // "Usuń  "
 
 private:
     Setup m_setup;

@@ -1,5 +1,6 @@
 #include "livestock/subrecord.h"
-#include "livestock/message.h"
+#include "common/dbcontrols.h"
+#include "common/guard.h"
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QLocale>
@@ -54,14 +55,7 @@ SubRecordEditor::SubRecordEditor(const QString& caption, gz::Dataset* ds, QWidge
     setDataset(ds);
     // Placed by the window among its fields; unparented until then, so that it takes its
     // place in the tab order where it stands.
-    m_date = new QDateEdit;
-    m_date->setObjectName(u"DateTimePicker1"_s);
-    m_date->setCalendarPopup(true);
-    QString f = QLocale().dateFormat(QLocale::ShortFormat);
-    if (!f.contains(u"yyyy"_s))
-        f.replace(u"yy"_s, u"yyyy"_s);
-    m_date->setDisplayFormat(f);
-    m_date->setDate(QDate::currentDate());
+    m_date = gz::datePicker(nullptr, u"DateTimePicker1"_s);
     m_date->setMinimumWidth(240);
 }
 
@@ -105,7 +99,7 @@ void SubRecordEditor::AdvGlowButton1Click()
     for (const NumberField& n : m_numbers) {
         QVariant v;
         if (!parseNumber(n.edit->text(), n.kind, v)) {
-            gz::livestock::message(this, n.message);
+            gz::message(this, n.message);
             n.edit->setFocus();
             n.edit->selectAll();
             return;

@@ -35,13 +35,6 @@ constexpr auto labelFor = &EditorWindow::labelFor;
 // Stands for a plot without an identifier: no map data is stored under it.
 constexpr qlonglong kNoPlot = 543536;
 
-void message(QWidget* parent, const QString& text)
-{
-    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text, QMessageBox::Ok,
-                    parent->window());
-    box.exec();
-}
-
 } // namespace
 
 QPushButton* MapPanel::button(QWidget* owner, const QString& text, const QString& name, void (MapPanel::*handler)())

@@ -1,6 +1,7 @@
 #include "people/flkontr.h"
 #include "common/guard.h"
 #include "data/fdb.h"
+#include "documents/dokumenty.h"
 #include "people/fdkontr.h"
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -51,10 +52,7 @@ void Tlkontr::DBAdvGrid1ClickCell()
     const QVariant id = q->value(u"id"_s);
     if (id.isNull())
         return; // not stored yet, so no document can name it
-    gz::Dataset* buyer = fdb->qkontrdok;
-    buyer->setFiltered(false);
-    buyer->setFilter(u"id="_s + QString::number(id.toLongLong()));
-    buyer->setFiltered(true);
+    gz::docs::selectBuyer(id.toLongLong());
 }
 
 void Tlkontr::AdvGlowButton4Click()

@@ -84,13 +84,6 @@ QString money(double v, bool thousands)
     return t;
 }
 
-QVariant column(const gz::Dataset* ds, const QString& name)
-{
-    if (!ds->Active() || ds->RecordCount() == 0 || !ds->hasField(name))
-        return {};
-    return ds->value(name);
-}
-
 } // namespace
 
 DocumentPrint documentFromDataModule(const QString& title, bool rr)
@@ -100,15 +93,15 @@ DocumentPrint documentFromDataModule(const QString& title, bool rr)
     d.title = title;
 
     const gz::Dataset* dok = fdb->qdok;
-    d.wystawienia = dateText(column(dok, u"Data wystawienia"_s));
-    d.dostawy = dateText(column(dok, u"Data dostawy"_s));
-    d.miejsce = text(column(dok, u"Miejsce wystawienia"_s));
-    d.forma = text(column(dok, u"Forma płatności"_s));
-    d.uwagi = text(column(dok, u"Uwagi"_s));
-    d.termin = dateText(column(dok, u"Termin płatności"_s));
+    d.wystawienia = dateText(dok->valueOrNull(u"Data wystawienia"_s));
+    d.dostawy = dateText(dok->valueOrNull(u"Data dostawy"_s));
+    d.miejsce = text(dok->valueOrNull(u"Miejsce wystawienia"_s));
+    d.forma = text(dok->valueOrNull(u"Forma płatności"_s));
+    d.uwagi = text(dok->valueOrNull(u"Uwagi"_s));
+    d.termin = dateText(dok->valueOrNull(u"Termin płatności"_s));
 
     const gz::Dataset* farm = fdb->qgosp;
-    auto f = [farm](const char16_t* c) { return text(column(farm, QString::fromUtf16(c))); };
+    auto f = [farm](const char16_t* c) { return text(farm->valueOrNull(QString::fromUtf16(c))); };
     // The RR invoice names the farmer by the number kept for it, or else by the PESEL.
     QString id = f(u"nip/pesel");
     if (id.isEmpty())
@@ -118,7 +111,7 @@ DocumentPrint documentFromDataModule(const QString& title, bool rr)
                 u"konto "_s + f(u"konto")};
 
     const gz::Dataset* buyer = fdb->qkontrdok;
-    auto b = [buyer](const char16_t* c) { return text(column(buyer, QString::fromUtf16(c))); };
+    auto b = [buyer](const char16_t* c) { return text(buyer->valueOrNull(QString::fromUtf16(c))); };
     d.buyer = {b(u"Nazwa"), b(u"Kod") + u' ' + b(u"Ulica"), b(u"NIP")};
 
     const gz::Dataset* zest = fdb->qzest;

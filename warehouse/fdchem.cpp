@@ -140,7 +140,7 @@ void Tdchem::followIngredients()
 int Tdchem::showModal()
 {
     gz::Dataset* ds = dataset();
-    fdb->qchskl->restrictTo(u"idchem"_s, ds->RecordCount() > 0 ? ds->value(u"id"_s) : QVariant());
+    fdb->qchskl->restrictTo(u"idchem"_s, ds->valueOrNull(u"id"_s));
     return gz::EditorWindow::showModal();
 }
 

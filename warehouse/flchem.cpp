@@ -29,13 +29,11 @@ Tlchem::Tlchem(QWidget* parent) : gz::ListWindow(parent)
     s.searchTable = u"chemia"_s;
     s.addAppends = true;
     s.editor = [] { return dchem; };
+    // Here "Szukaj" is AdvGlowButton1, "Drukuj" AdvGlowButton2 and "Ok" AdvGlowButton6.
+    s.onSearch = [this] { AdvGlowButton1Click(); };
+    s.onPrint = [this] { AdvGlowButton2Click(); };
     setup(s);
 
-    // Here "Szukaj" is AdvGlowButton1, "Drukuj" AdvGlowButton2 and "Ok" AdvGlowButton6.
-    gz::ListPanel::Setup p = panel()->settings();
-    p.onSearch = [this] { AdvGlowButton1Click(); };
-    p.onPrint = [this] { AdvGlowButton2Click(); };
-    panel()->setup(p);
     searchButton()->setObjectName(u"AdvGlowButton1"_s);
     QObject::disconnect(okButton(), &QPushButton::clicked, nullptr, nullptr);
     okButton()->setObjectName(u"AdvGlowButton6"_s);

@@ -3,6 +3,7 @@
 #include "app/program.h"
 #include "app/plannermonthview.h"
 #include "data/fdb.h"
+#include "data/values.h"
 #include "tests/support/testenv.h"
 #include "tests/support/ui.h"
 #include <QApplication>
@@ -323,7 +324,7 @@ void TestPlanner::storedDates()
 {
     QFETCH(QVariant, stored);
     QFETCH(QDate, date);
-    QCOMPARE(gz::plannerStoredDate(stored), date);
+    QCOMPARE(gz::storedDate(stored), date);
 }
 
 // ---------------------------------------------------------------- the calendar

@@ -384,9 +384,8 @@ void TestDocuments::positionValuesUnrounded()
         addPosition(ed, u"Usługa"_s, u"20.5"_s, u"2"_s, u"0"_s);
         addPosition(ed, u"Zwrot ryczałtu"_s, u"100"_s, u"1,5"_s, u"7"_s);
         auto* g = qobject_cast<QTableView*>(edok->positions()->grid());
-        auto* cells = qobject_cast<PositionCells*>(g->itemDelegate());
         for (int c = 1; c < g->model()->columnCount(); ++c)
-            grid << cells->text(g->model()->index(0, c));
+            grid << g->model()->index(0, c).data().toString();
         click(ed, u"Anuluj"_s);
     });
     p.command(u"faktura"_s);
