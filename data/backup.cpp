@@ -293,15 +293,23 @@ void Backups::rotate()
 
 void Backups::restoreFile(const BackupCopy& copy, const QString& file)
 {
+    restoreFile(copy, file, false);
+}
+
+void Backups::restoreFile(const BackupCopy& copy, const QString& file, bool keepAside)
+{
     const QString target = QDir(m_folder).filePath(file);
-    if (QFileInfo::exists(target) && !checkDatabase(target, true).isEmpty()) {
-        // A damaged file is kept as it is, beside the restored one.
-        const QString aside = target + u".uszkodzony-"_s + backupNow().toString(kFolderFormat);
+    const bool damaged = QFileInfo::exists(target) && !checkDatabase(target, true).isEmpty();
+    if (damaged || (keepAside && QFileInfo::exists(target))) {
+        // What the file held stays beside it, as it is.
+        const QString aside = target + (damaged ? u".uszkodzony-"_s : u".przed-przywroceniem-"_s)
+            + backupNow().toString(kFolderFormat);
         QFile::remove(aside);
         if (!QFile::copy(target, aside))
-            throw DbError(u"Nie można zachować uszkodzonego pliku %1."_s.arg(file));
+            throw DbError(u"Nie można zachować pliku %1 przed przywróceniem kopii."_s.arg(file));
     }
     restoreDatabaseFile(QDir(copy.folder).filePath(file), target);
+    refusals().remove(canonical(target)); // sound again: it may be opened
 }
 
 void Backups::restore(const BackupCopy& copy)
@@ -309,10 +317,12 @@ void Backups::restore(const BackupCopy& copy)
     bool sound = true;
     for (const QString& f : files())
         sound = sound && checkDatabase(QDir(m_folder).filePath(f), true).isEmpty();
+    // The present state stays at hand: as a copy in the list when the files are sound
+    // (the rotation waits: the copy to restore may be old), else beside each file.
     if (sound)
-        make(false); // the present state stays at hand; the rotation waits, the copy to restore may be old
+        make(false);
     for (const QString& f : files())
-        restoreFile(copy, f);
+        restoreFile(copy, f, !sound);
 }
 
 QString Backups::exportTo(const BackupCopy& copy, const QString& destFolder) const

@@ -64,9 +64,9 @@ public:
     // last kDaysKept days that have copies and the newest of each of the last
     // kMonthsKept months stay.
     void rotate();
-    // Writes the copy's files over the program's files. Copies the present files first
-    // (a copy that cannot pass its check, a damaged file, is kept beside it instead, as
-    // "<file>.uszkodzony-<date>"). Throws DbError.
+    // Writes the copy's files over the program's files. Copies the present files first;
+    // where one of them is damaged, each file is kept beside itself instead
+    // ("<file>.uszkodzony-<date>", "<file>.przed-przywroceniem-<date>"). Throws DbError.
     void restore(const BackupCopy& copy);
     // Restores one file from a copy (a damaged file found at start).
     void restoreFile(const BackupCopy& copy, const QString& file);
@@ -79,6 +79,7 @@ public:
 
 private:
     BackupCopy make(bool rotateAfter);
+    void restoreFile(const BackupCopy& copy, const QString& file, bool keepAside);
     QString folderName(const QDateTime& when) const;
     QString m_folder;
 };

@@ -256,6 +256,24 @@ private slots:
             QVERIFY(!fdb->conagro.isOpen());
             QVERIFY(!fdb->qkont->Active());
             QCOMPARE(copyFolders(folder), QStringList {u"2026-12-14_0800"_s});
+
+            // Restored later from the window, the file is opened again.
+            QStringList afterRestore;
+            inWindow([&](QWidget* w) {
+                clickRow(listOf(w), 0);
+                onModal([&](QWidget* question) {
+                    onModal([&](QWidget* info) {
+                        afterRestore << static_cast<QMessageBox*>(info)->text();
+                        static_cast<QMessageBox*>(info)->done(QMessageBox::Ok);
+                    });
+                    click(question, u"Tak"_s);
+                });
+                click(w, u"Przywróć wybraną…"_s);
+            });
+            QCOMPARE(afterRestore.size(), 1);
+            QVERIFY(allOpen());
+            QCOMPARE(sqlValue(folder.agro(), u"select Nazwa from kontener"_s).toString(), u"Silos 1"_s);
+            QVERIFY(QFile::exists(folder.lumivara() + u".przed-przywroceniem-2026-12-15_0800"_s));
         }
     }
 
