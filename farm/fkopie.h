@@ -19,7 +19,9 @@ public:
     // program: each trouble is told once.
     static void atStart(QWidget* parent);
     // Whether the start-up looks at every page of the files (PRAGMA quick_check) or
-    // only at their header and schema, leaving the full check to the copy.
+    // only at their header and schema, leaving the full check to the copy. The full
+    // check of both files at a million rows (45 MB) takes about 0.3 s against 0.9 s of
+    // opening them (bench_data), so start-up affords it.
     static constexpr bool kFullCheckAtStart = true;
 
     void UtworzClick();   // "Utwórz kopię teraz"
