@@ -6,6 +6,7 @@
 #include "documents/fldok.h"
 #include "documents/fnrdok.h"
 #include "farm/fgosp.h"
+#include "farm/fkopie.h"
 #include "farm/flagrof.h"
 #include "farm/fldzial.h"
 #include "farm/fllrosl.h"
@@ -88,6 +89,7 @@ const Entry kMenu[] = {
     {nullptr, u"Typy prac polowych", u"ltypr", &Tgl::ltyprExecute},
     {nullptr, u"Lista działek ewidencyjnych", u"ldzialek", &Tgl::ldzialekExecute},
     {nullptr, u"Numeracja dokumentów", u"Numeracjadokumentw1", &Tgl::Numeracjadokumentw1Click},
+    {nullptr, u"Kopie zapasowe…", u"Kopiezapasowe", &Tgl::KopiezapasoweClick},
     {u"Pomoc", u"Pomoc do programu", u"Pomocdoprogramu1", &Tgl::Pomocdoprogramu1Click},
     {nullptr, u"O programie", u"Oprogramie1", nullptr, false},
 };
@@ -300,6 +302,11 @@ void Tgl::zamowienieExecute()
 void Tgl::Numeracjadokumentw1Click()
 {
     nrdok->showModal();
+}
+
+void Tgl::KopiezapasoweClick()
+{
+    kopie->showModal();
 }
 
 // The four registers: cattle, goats, sheep, pigs.

@@ -66,6 +66,7 @@ public slots:
     void ltyprExecute();
     void ldzialekExecute();
     void Numeracjadokumentw1Click();
+    void KopiezapasoweClick();
     void Pomocdoprogramu1Click();
 
 protected:

@@ -2,12 +2,15 @@
 #include "app/fgl.h"
 #include "app/windowtable.h"
 #include "data/fdb.h"
+#include "farm/fkopie.h"
 
 namespace gz {
 
 void createProgram()
 {
     fdb = new Tfdb;
+    // Before the files are opened (and perhaps brought up to date): the day's copies.
+    Tkopie::atStart(nullptr);
     // The main window first: creating it opens the databases. Then every other window
     // once, hidden, in the program's order.
     gl = new Tgl;

@@ -7,6 +7,7 @@
 #include "documents/fnrdok.h"
 #include "farm/fdzial.h"
 #include "farm/fgosp.h"
+#include "farm/fkopie.h"
 #include "farm/flagrof.h"
 #include "farm/fldzial.h"
 #include "farm/fllrosl.h"
@@ -116,6 +117,7 @@ const std::vector<WindowEntry>& programWindows()
         window<dprod>(u"dprod"_s),
         window<js>(u"js"_s),
         window<test>(u"test"_s),
+        window<kopie>(u"kopie"_s, {u"Kopiezapasowe"_s}),
     };
     return all;
 }

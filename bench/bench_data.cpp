@@ -9,6 +9,7 @@
 //   as many rows (ten a owner) to one owner against SQLite selecting it through an index.
 // Usage: bench_data [rows]   (--smoke: a tiny run for CI)
 #include "data/fdb.h"
+#include "data/backup.h"
 #include "bench/benchdb.h"
 #include "data/sqlite.h"
 #include <QCoreApplication>
@@ -326,6 +327,18 @@ int main(int argc, char** argv)
     const double fileBytes = double(QFileInfo(dir.filePath(u"agro.db"_s)).size()
                                     + QFileInfo(dir.filePath(u"lumivara"_s)).size());
     std::printf("rows: %ld\nbuild_s: %.2f\nfile_mb: %.1f\n", rows, double(t.nsecsElapsed()) / 1e9, fileBytes / 1048576.0);
+
+    // What start-up spends on the files' health and the day's copy: the cheap check,
+    // SQLite's quick_check of both files, and the checked copy of both.
+    for (const bool full : {false, true}) {
+        t.restart();
+        for (const QString& f : gz::Backups::files())
+            gz::checkDatabase(dir.filePath(f), full);
+        std::printf("%s_ms: %.1f\n", full ? "quick_check" : "cheap_check", double(t.nsecsElapsed()) / 1e6);
+    }
+    t.restart();
+    gz::Backups(dir.path()).make();
+    std::printf("checked_copy_ms: %.1f\n", double(t.nsecsElapsed()) / 1e6);
 
     fdb = new Tfdb;
     // Warm the page cache, then take the best of three of each.

@@ -1,5 +1,7 @@
 #include "data/fdb.h"
+#include "data/backup.h"
 #include "data/paths.h"
+#include "data/schema.h"
 #include <QDir>
 
 using namespace Qt::Literals::StringLiterals;
@@ -112,10 +114,23 @@ Dataset* Tfdb::dataset(const QString& name) const
 void Tfdb::openAll(const QString& folder)
 {
     const QDir dir(folder);
-    conagro.open(QDir::toNativeSeparators(dir.filePath(u"agro.db"_s)));
+    // A file that cannot be brought up to date is closed again and used no further.
+    auto openFile = [&dir](gz::Connection& c, const QString& name, const std::vector<gz::Migration>& steps) {
+        const QString path = QDir::toNativeSeparators(dir.filePath(name));
+        if (const QString why = gz::refusal(path); !why.isEmpty())
+            throw gz::DbError(why); // found damaged at start: never opened unasked
+        c.open(path);
+        try {
+            gz::migrate(c, name, steps);
+        } catch (...) {
+            c.close();
+            throw;
+        }
+    };
+    openFile(conagro, u"agro.db"_s, gz::agroMigrations());
     for (Dataset* d : m_agro)
         d->Open();
-    Connet.open(QDir::toNativeSeparators(dir.filePath(u"lumivara"_s)));
+    openFile(Connet, u"lumivara"_s, gz::documentMigrations());
     for (Dataset* d : m_docs)
         d->Open();
 }

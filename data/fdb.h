@@ -68,8 +68,9 @@ public:
     const std::vector<gz::Dataset*>& documentDatasets() const { return m_docs; }
     gz::Dataset* dataset(const QString& name) const;
 
-    // Opens "agro.db" and "lumivara" from the given folder and every dataset in order.
-    // The first failure throws; everything after it stays closed.
+    // Opens "agro.db" and "lumivara" from the given folder, brings each file's layout up
+    // to date (data/schema.h), and opens every dataset in order. The first failure
+    // throws; everything after it stays closed.
     void openAll(const QString& folder);
 
     // Takes the next identifier from the counter into column `id` of ds's current row

@@ -724,3 +724,6 @@ INSERT INTO "gatunki" ("poziom", "nazwa", "nazwal") VALUES ('Warzywne|Rzepowate'
 INSERT INTO "gatunki" ("poziom", "nazwa", "nazwal") VALUES ('Warzywne|Rzepowate', 'Rzodkiew', 'Raphanus sativus var. niger');
 INSERT INTO "gatunki" ("poziom", "nazwa", "nazwal") VALUES ('Warzywne|Rzepowate', 'Rzepa', 'Brassica rapa subsp. rapa');
 INSERT INTO "gatunki" ("poziom", "nazwa", "nazwal") VALUES ('Warzywne|Rzepowate', 'Brukiew', 'Brassica napus var. napobrassica');
+
+-- The layout version of this file: the last step in data/schema.cpp.
+PRAGMA user_version = 1;

@@ -53,3 +53,6 @@ CREATE TABLE "Vaty" (
 );
 
 INSERT INTO "nr" ("id", "1", "2", "3", "4", "5") VALUES (1, 1, 1, 1, 1, 1);
+
+-- The layout version of this file: the last step in data/schema.cpp.
+PRAGMA user_version = 1;

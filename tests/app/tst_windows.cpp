@@ -63,6 +63,7 @@ const Expected kWindows[] = {
     {u"dprod", "Tdprod", u"Dodaj produkt"},
     {u"js", "Tjs", u"js"},
     {u"test", "Ttest", u"test"},
+    {u"kopie", "Tkopie", u"Kopie zapasowe"},
 };
 
 // Windows that exist but that no command of the program shows.
