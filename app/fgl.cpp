@@ -1,6 +1,6 @@
 #include "app/fgl.h"
-#include "app/fplan.h"
-#include "app/plannermonthview.h"
+#include "planner/fplan.h"
+#include "planner/plannermonthview.h"
 #include "app/windowtable.h"
 #include "documents/fedok.h"
 #include "documents/fldok.h"

@@ -1,6 +1,6 @@
 #include "app/windowtable.h"
-#include "app/fplan.h"
-#include "app/ftest.h"
+#include "planner/fplan.h"
+#include "map/ftest.h"
 #include "documents/fdprod.h"
 #include "documents/fedok.h"
 #include "documents/fldok.h"

@@ -7,7 +7,7 @@
 //   frame (16 ms).
 // Usage: bench_planner [scale]   (default 1; --smoke: a tiny run for CI)
 // Everything is made in a temporary folder that is removed at the end.
-#include "app/plannermonthview.h"
+#include "planner/plannermonthview.h"
 #include "data/fdb.h"
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,40 +1,53 @@
-# Fails when a source includes a header of a higher layer. Layers, lowest first:
-#   0 data/   1 common/ (the list-and-editor pattern)   2 reports/
-#   3 the windows: farm/ documents/ fieldwork/ warehouse/ livestock/ people/ map/, and
-#     the planner, its task window and the test window in app/
-#   4 app/: program start, the main window and its menu, the window table
-# A file may include its own layer and those below. Run: cmake -DSOURCE_DIR=... -P this.
+# Fails when a source includes what its place in the layers does not allow. Layers,
+# lowest first:
+#   data/      the data module; includes only data/
+#   common/    the list-and-editor pattern; includes data/ and common/
+#   reports/   the report engine and its windows; includes data/, common/, reports/
+#   the window folders: farm/ documents/ fieldwork/ warehouse/ livestock/ people/ map/
+#              planner/. Each is a room: it includes data/, common/, reports/, its own
+#              folder and, from another window folder, only the headers named for it in
+#              the table below (mostly the list windows it opens as pickers).
+#   app/       program start, the main window and its menu, the window table; includes
+#              everything above.
+# Run: cmake -DSOURCE_DIR=... -P this.
 cmake_minimum_required(VERSION 3.22)
-set(windows farm documents fieldwork warehouse livestock people map)
+set(windows farm documents fieldwork warehouse livestock people map planner)
 
-function(layer_of path out)
-  string(REGEX MATCH "^[^/]+" top "${path}")
-  if(top STREQUAL "data")
-    set(l 0)
-  elseif(top STREQUAL "common")
-    set(l 1)
-  elseif(top STREQUAL "reports")
-    set(l 2)
-  elseif(top IN_LIST windows OR path MATCHES "^app/(fplan|planner|ftest)")
-    set(l 3)
-  elseif(top STREQUAL "app")
-    set(l 4)
-  else()
-    set(l -1)
-  endif()
-  set(${out} ${l} PARENT_SCOPE)
-endfunction()
+# What a window folder takes from other window folders: "folder: header header ...".
+set(borrowed
+  "documents: people/flkontr.h"   # "Dodaj klienta" picks the buyer from the contractors
+  "fieldwork: people/flprac.h farm/fldzial.h warehouse/flmatsiew.h warehouse/flchem.h"
+  "livestock: planner/fplan.h")   # a task for the planner from the animal register
+
+foreach(entry ${borrowed})
+  string(REGEX MATCH "^([^:]+):(.*)$" _ "${entry}")
+  string(STRIP "${CMAKE_MATCH_2}" headers)
+  string(REPLACE " " ";" headers "${headers}")
+  set(borrowed_${CMAKE_MATCH_1} ${headers})
+endforeach()
+
+# The folders a file in `top` may include from, besides the borrowed headers.
+set(allowed_data data)
+set(allowed_common data common)
+set(allowed_reports data common reports)
+foreach(w ${windows})
+  set(allowed_${w} data common reports ${w})
+endforeach()
+set(allowed_app data common reports ${windows} app)
 
 set(bad "")
 foreach(dir data common reports app ${windows})
   file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${dir}/*.h ${SOURCE_DIR}/${dir}/*.cpp)
   foreach(f ${files})
-    layer_of(${f} from)
     file(STRINGS ${SOURCE_DIR}/${f} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
     foreach(line ${includes})
       string(REGEX REPLACE "^[^\"]*\"([^\"]+)\".*" "\\1" target "${line}")
-      layer_of(${target} to)
-      if(to GREATER from)
+      string(REGEX MATCH "^[^/]+" to "${target}")
+      # Only the program's own folders are checked: Qt's and the system's headers pass.
+      if(NOT to IN_LIST allowed_app)
+        continue()
+      endif()
+      if(NOT to IN_LIST allowed_${dir} AND NOT target IN_LIST borrowed_${dir})
         list(APPEND bad "${f} includes ${target}")
       endif()
     endforeach()

@@ -461,9 +461,10 @@ int EditorWindow::showModal()
             break;
         }
     if (m_tabs && first) {
-        // On a window with tabs, the first field of the page in view.
+        // On a window with tabs, the first field of the page in view; the bar of tabs
+        // nested in that page is no field (typing there is lost).
         for (QWidget* w : order)
-            if (m_tabs->currentWidget() && m_tabs->currentWidget()->isAncestorOf(w)
+            if (m_tabs->currentWidget() && m_tabs->currentWidget()->isAncestorOf(w) && !qobject_cast<QTabBar*>(w)
                 && !qobject_cast<QAbstractButton*>(w) && w->isEnabled()) {
                 first = w;
                 break;

@@ -1,7 +1,11 @@
 #include "documents/dokumenty.h"
+#include "common/guard.h"
+#include "data/buyer.h"
 #include "data/fdb.h"
 #include "data/sqlite.h"
 #include "documents/pricetostr.h"
+#include "reports/fdokprint.h"
+#include "reports/fpodglad.h"
 #include <QApplication>
 #include <QLocale>
 #include <QMessageBox>
@@ -71,32 +75,6 @@ void advanceCounter(const QString& counterColumn)
     nr->Edit();
     nr->setValue(counterColumn, *n + 1);
     nr->Post();
-}
-
-void selectBuyer(qlonglong contractorId)
-{
-    Dataset* buyer = fdb->qkontrdok;
-    buyer->setFiltered(false);
-    buyer->setFilter(u"id="_s + QString::number(contractorId));
-    buyer->setFiltered(true);
-}
-
-QVariant selectedBuyerId()
-{
-    Dataset* buyer = fdb->qkontrdok;
-    if (buyer->RecordCount() == 0)
-        return kNoBuyer;
-    return buyer->value(u"id"_s);
-}
-
-void selectStoredBuyer(const QVariant& idkontr)
-{
-    if (idkontr.isNull() || !idkontr.isValid())
-        return; // stored before documents kept their buyer: the selection in force stays
-    bool ok = false;
-    const qlonglong id = idkontr.toLongLong(&ok);
-    if (ok)
-        selectBuyer(id);
 }
 
 bool locate(Dataset* ds, const QString& column, const QVariant& value)
@@ -248,6 +226,42 @@ void writeSummary(const Summary& s)
         reread(vaty, {});
         throw;
     }
+}
+
+namespace {
+const QString kNoPositions = u"Dodaj pozycję produktów i/lub usług zanim wydrukujesz."_s;
+}
+
+void printDocument(QWidget* owner)
+{
+    Dataset* dok = fdb->qdok;
+    if (dok->RecordCount() == 0) {
+        gz::message(owner, kNoPositions, gz::MessageIcon::Information);
+        return;
+    }
+    // The document prints with the buyer it was stored with.
+    if (dok->hasField(u"idkontr"_s))
+        selectStoredBuyer(dok->value(u"idkontr"_s));
+    // 1. Its positions.
+    Dataset* zest = fdb->qzest;
+    zest->restrictTo(u"idd"_s, dok->value(u"id"_s));
+    if (zest->RecordCount() == 0) {
+        gz::message(owner, kNoPositions, gz::MessageIcon::Information);
+        return;
+    }
+    // 2.–8. The summary by rate with the total, rounded and in words.
+    writeSummary(summarize(positionsOf(zest)));
+    // 9. The printout of its kind; another kind prints nothing.
+    const Kind* kind = kindOf(dok->value(u"Typ dokumentu"_s).toString());
+    if (!kind)
+        return;
+    const QVariant nr = dok->value(u"Nr dokumentu"_s);
+    const QString title = kind->titlePrefix + (nr.isNull() ? QString() : nr.toString());
+    auto report = gz::report::documentReport(gz::report::documentFromDataModule(title, kind->rr));
+    QWidget* over = QApplication::activeModalWidget();
+    gz::report::Tpodglad preview(over ? over : owner);
+    preview.setReport(report);
+    preview.exec();
 }
 
 } // namespace gz::docs

@@ -11,8 +11,9 @@ namespace gz {
 class Dataset;
 }
 
-// What the sales-document windows share: the five kinds, the numbering counters, the
-// buyer selection and the VAT summary of a printed document.
+// What the sales-document windows share: the five kinds, the numbering counters and the
+// VAT summary of a printed document. The buyer selection is the data module's
+// (data/buyer.h), as the contractors' list sets it too.
 namespace gz::docs {
 
 // One document kind. Everything that differs by kind hangs on its text, which is what
@@ -29,9 +30,6 @@ const std::array<Kind, 5>& kinds();
 const Kind* kindOf(const QString& text);
 
 
-// The contractor id that stands for "no buyer": no contractor has it.
-constexpr qlonglong kNoBuyer = 6667678;
-
 // The number offered to a new document of the kind counting in `counterColumn`: the
 // counter followed by "/2014" (the year is a fixed part of the number). Empty when the
 // numbering table has no row or the counter holds no whole number.
@@ -39,14 +37,6 @@ QString proposedNumber(const QString& counterColumn);
 // Advances that counter by one and saves it; nothing when there is no row or the
 // counter holds no whole number (there is nothing to count on).
 void advanceCounter(const QString& counterColumn);
-
-// The buyer selection: the contractors shown through a filter on their id.
-void selectBuyer(qlonglong contractorId);
-// The id that names the selection in force, to be stored with a document: the shown
-// contractor's id, or kNoBuyer when none is shown.
-QVariant selectedBuyerId();
-// A document's stored buyer, if it has one, becomes the selection.
-void selectStoredBuyer(const QVariant& idkontr);
 
 // Makes the visible row whose `column` equals `value` current; false when there is none.
 bool locate(Dataset* ds, const QString& column, const QVariant& value);
@@ -85,5 +75,12 @@ std::vector<Position> positionsOf(const Dataset* zest);
 
 // Rewrites the summary table with `s` and the total in words, in one transaction.
 void writeSummary(const Summary& s);
+
+// ---------------------------------------------------------------- printout
+
+// Prints the current document of the list (`qdok`): its positions, its summary rewritten,
+// then the preview of its kind's printout. The documents' "Drukuj" and the editor's "Ok"
+// both run it. `owner` holds the messages, and the preview when no window is modal.
+void printDocument(QWidget* owner);
 
 } // namespace gz::docs

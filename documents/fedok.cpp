@@ -2,12 +2,12 @@
 #include "common/dbcontrols.h"
 #include "common/shell.h"
 #include "common/guard.h"
+#include "data/buyer.h"
 #include "data/fdb.h"
 #include "data/sqlite.h"
 #include "data/values.h"
 #include "documents/dokumenty.h"
 #include "documents/fdprod.h"
-#include "documents/fldok.h"
 #include "people/flkontr.h"
 #include <QComboBox>
 #include <QDateEdit>
@@ -257,8 +257,7 @@ void Tedok::AdvGlowButton1Click()
     }
 
     // 4. Printed at once; whatever the print says, the document is stored.
-    if (ldok)
-        gz::guarded(this, [] { ldok->AdvGlowButton6Click(); });
+    gz::guarded(this, [this] { gz::docs::printDocument(this); });
     // 5.
     done(QDialog::Accepted);
 }

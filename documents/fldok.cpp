@@ -1,13 +1,11 @@
 #include "documents/fldok.h"
 #include "common/guard.h"
 #include "common/shell.h"
+#include "data/buyer.h"
 #include "data/fdb.h"
 #include "data/sqlite.h"
 #include "documents/dokumenty.h"
 #include "documents/fedok.h"
-#include "reports/fdokprint.h"
-#include "reports/fpodglad.h"
-#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,10 +13,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 Tldok* ldok = nullptr;
-
-namespace {
-const QString kNoPositions = u"Dodaj pozycję produktów i/lub usług zanim wydrukujesz."_s;
-}
 
 Tldok::Tldok(QWidget* parent) : gz::ListWindow(parent)
 {
@@ -121,32 +115,5 @@ void Tldok::AdvGlowButton5Click()
 
 void Tldok::AdvGlowButton6Click()
 {
-    gz::Dataset* dok = dataset();
-    if (dok->RecordCount() == 0) {
-        gz::message(this, kNoPositions, gz::MessageIcon::Information);
-        return;
-    }
-    // The document prints with the buyer it was stored with.
-    if (dok->hasField(u"idkontr"_s))
-        gz::docs::selectStoredBuyer(dok->value(u"idkontr"_s));
-    // 1. Its positions.
-    gz::Dataset* zest = fdb->qzest;
-    zest->restrictTo(u"idd"_s, dok->value(u"id"_s));
-    if (zest->RecordCount() == 0) {
-        gz::message(this, kNoPositions, gz::MessageIcon::Information);
-        return;
-    }
-    // 2.–8. The summary by rate with the total, rounded and in words.
-    gz::docs::writeSummary(gz::docs::summarize(gz::docs::positionsOf(zest)));
-    // 9. The printout of its kind; another kind prints nothing.
-    const gz::docs::Kind* kind = gz::docs::kindOf(dok->value(u"Typ dokumentu"_s).toString());
-    if (!kind)
-        return;
-    const QVariant nr = dok->value(u"Nr dokumentu"_s);
-    const QString title = kind->titlePrefix + (nr.isNull() ? QString() : nr.toString());
-    auto report = gz::report::documentReport(gz::report::documentFromDataModule(title, kind->rr));
-    QWidget* over = QApplication::activeModalWidget();
-    gz::report::Tpodglad preview(over ? over : this);
-    preview.setReport(report);
-    preview.exec();
+    gz::docs::printDocument(this);
 }

@@ -1,6 +1,6 @@
 #include "fieldwork/fllmasz.h"
 #include "data/fdb.h"
-#include "fieldwork/fieldrows.h"
+#include "common/fieldrows.h"
 #include "fieldwork/flmasz.h"
 #include <QHBoxLayout>
 

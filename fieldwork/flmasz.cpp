@@ -1,7 +1,7 @@
 #include "fieldwork/flmasz.h"
 #include "common/dbcontrols.h"
 #include "data/fdb.h"
-#include "fieldwork/fieldrows.h"
+#include "common/fieldrows.h"
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>

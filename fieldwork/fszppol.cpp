@@ -4,7 +4,7 @@
 #include "data/fdb.h"
 #include "data/values.h"
 #include "farm/fldzial.h"
-#include "fieldwork/fieldrows.h"
+#include "common/fieldrows.h"
 #include "fieldwork/fllmasz.h"
 #include "fieldwork/fzestaw.h"
 #include "people/flprac.h"

@@ -1,5 +1,5 @@
 #include "livestock/frbyd.h"
-#include "app/fplan.h"
+#include "planner/fplan.h"
 #include "data/fdb.h"
 #include "livestock/febyd.h"
 #include "livestock/species.h"

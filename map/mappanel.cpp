@@ -1,5 +1,5 @@
 #include "map/mappanel.h"
-#include "app/ftest.h"
+#include "map/ftest.h"
 #include "common/datasetmodel.h"
 #include "common/guard.h"
 #include "common/windows.h"

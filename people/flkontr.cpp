@@ -1,7 +1,7 @@
 #include "people/flkontr.h"
 #include "common/guard.h"
+#include "data/buyer.h"
 #include "data/fdb.h"
-#include "documents/dokumenty.h"
 #include "people/fdkontr.h"
 #include <QGuiApplication>
 #include <QHeaderView>

@@ -1,7 +1,7 @@
 #include "warehouse/fdchem.h"
 #include "common/dbcontrols.h"
 #include "data/fdb.h"
-#include "fieldwork/fieldrows.h"
+#include "common/fieldrows.h"
 #include "warehouse/fdchskl.h"
 #include <QComboBox>
 #include <QFormLayout>

@@ -1,7 +1,7 @@
 #include "warehouse/flchem.h"
 #include "common/guard.h"
 #include "data/fdb.h"
-#include "fieldwork/fieldrows.h"
+#include "common/fieldrows.h"
 #include "reports/fwydr.h"
 #include "warehouse/fdchem.h"
 #include <QComboBox>

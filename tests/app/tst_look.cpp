@@ -2,7 +2,7 @@
 // things: the spin boxes' arrows, the current entry of a drop-down list, a focused
 // button, the plant tree's colour.
 // Everything is seen as drawn on screen.
-#include "app/fplan.h"
+#include "planner/fplan.h"
 #include "app/program.h"
 #include "app/style.h"
 #include "farm/fllrosl.h"

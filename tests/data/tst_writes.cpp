@@ -1,7 +1,7 @@
 // Writes while another program uses the same file: refused changes, locks held, bytes
 // that are not UTF-8, a new row that cannot be read back. The other program is a second
 // sqlite3 connection.
-#include "app/fplan.h"
+#include "planner/fplan.h"
 #include "data/fdb.h"
 #include "tests/support/testenv.h"
 #include "tests/support/ui.h"

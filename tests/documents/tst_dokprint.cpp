@@ -1,6 +1,7 @@
 // The two document printouts as the preview lays them out: every text where it belongs,
 // in millimetres from the page's corner, number formats, growing bands, long documents
 // over several pages, and one PDF of each template.
+#include "data/buyer.h"
 #include "documents/dokumenty.h"
 #include "documents/fldok.h"
 #include "reports/painter.h"

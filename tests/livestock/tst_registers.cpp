@@ -2,7 +2,7 @@
 // real menu handlers, buttons and fields; results read back from the database file with
 // independent SQL.
 #include "app/fgl.h"
-#include "app/fplan.h"
+#include "planner/fplan.h"
 #include "app/program.h"
 #include "common/dbcontrols.h"
 #include "data/fdb.h"

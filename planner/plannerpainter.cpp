@@ -1,4 +1,4 @@
-#include "app/plannerpainter.h"
+#include "planner/plannerpainter.h"
 #include <QLocale>
 #include <QPainter>
 #include <QPainterPath>

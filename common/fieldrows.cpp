@@ -1,4 +1,4 @@
-#include "fieldwork/fieldrows.h"
+#include "common/fieldrows.h"
 #include "common/guard.h"
 #include <QApplication>
 #include <QMessageBox>

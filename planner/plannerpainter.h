@@ -1,5 +1,5 @@
 #pragma once
-#include "app/plannerlayout.h"
+#include "planner/plannerlayout.h"
 #include <QColor>
 #include <QDate>
 #include <QFont>

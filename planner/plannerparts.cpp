@@ -1,5 +1,5 @@
-#include "app/plannerparts.h"
-#include "app/plannerlayout.h"
+#include "planner/plannerparts.h"
+#include "planner/plannerlayout.h"
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -1,5 +1,5 @@
-#include "app/plannerrows.h"
-#include "app/plannerlayout.h"
+#include "planner/plannerrows.h"
+#include "planner/plannerlayout.h"
 #include "data/values.h"
 #include "common/guard.h"
 #include "data/dataset.h"

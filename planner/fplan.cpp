@@ -1,4 +1,4 @@
-#include "app/fplan.h"
+#include "planner/fplan.h"
 #include "common/dbcontrols.h"
 #include "common/guard.h"
 #include "data/fdb.h"

@@ -1,4 +1,4 @@
-#include "app/plannerlayout.h"
+#include "planner/plannerlayout.h"
 #include "data/values.h"
 #include <QStringList>
 #include <algorithm>

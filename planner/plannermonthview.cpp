@@ -1,7 +1,7 @@
-#include "app/plannermonthview.h"
-#include "app/plannerparts.h"
-#include "app/plannerpainter.h"
-#include "app/plannerrows.h"
+#include "planner/plannermonthview.h"
+#include "planner/plannerparts.h"
+#include "planner/plannerpainter.h"
+#include "planner/plannerrows.h"
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>

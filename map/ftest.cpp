@@ -1,4 +1,4 @@
-#include "app/ftest.h"
+#include "map/ftest.h"
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>

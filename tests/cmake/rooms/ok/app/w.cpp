@@ -1,0 +1,3 @@
+#include "map/ftest.h"
+#include "documents/fldok.h"
+#include "planner/plannermonthview.h"

@@ -1,0 +1,4 @@
+#include "common/windows.h"
+#include "people/flprac.h"
+#include "warehouse/flchem.h"
+#include <QString>
