@@ -126,10 +126,8 @@ void Tgosp::readUnbound()
 
 void Tgosp::writeUnbound()
 {
-    gz::Dataset* ds = dataset();
-    if (!ds->isEditing())
-        ds->Edit(); // begins the farm row when there is none
-    ds->setValue(u"rzezba"_s, m_rzezba->currentText());
-    ds->setValue(u"wysokosc"_s, m_wysokosc->currentText());
+    // A new farm row takes what the boxes offer; an existing one only what was changed.
+    writeIfChanged(m_rzezba, u"rzezba"_s, m_rzezba->currentText());
+    writeIfChanged(m_wysokosc, u"wysokosc"_s, m_wysokosc->currentText());
 }
 
