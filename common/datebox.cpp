@@ -114,12 +114,21 @@ void DateBox::setDate(const QDate& d)
 
 void DateBox::setBad(bool bad)
 {
-    if (bad == m_bad)
-        return;
     m_bad = bad;
-    // Red until the text is a date again; the tooltip says why.
-    setStyleSheet(bad ? u"QLineEdit { background: #ffd0d0; }"_s : QString());
-    setToolTip(bad ? u"To nie jest data. Wpisz ją np. tak: 15.03.2027, 15032027 lub 15.3.27."_s : QString());
+    if (!bad && !styleSheet().isEmpty()) {
+        setStyleSheet(QString());
+        setToolTip(QString());
+    }
+}
+
+void DateBox::showBad()
+{
+    // Red until the text is a date again; the tooltip says why. Not while the farmer is
+    // still typing: a date half typed is no date yet.
+    if (m_bad && styleSheet().isEmpty()) {
+        setStyleSheet(u"QLineEdit { background: #ffd0d0; }"_s);
+        setToolTip(u"To nie jest data. Wpisz ją np. tak: 15.03.2027, 15032027 lub 15.3.27."_s);
+    }
 }
 
 void DateBox::typed(const QString& text)
@@ -186,6 +195,7 @@ void DateBox::focusOutEvent(QFocusEvent* e)
     // as typed, for the farmer to mend.
     if (!m_bad && !(m_popup && m_popup->isVisible()))
         setText(display(m_date, m_format));
+    showBad();
     QLineEdit::focusOutEvent(e);
 }
 
@@ -253,6 +263,7 @@ bool checkDates(QWidget* window)
         // A hidden box is not the farmer's to mend; what it holds is its last date.
         if (d->isReadable() || !d->isEnabled() || !d->isVisibleTo(window))
             continue;
+        d->showBad();
         message(window, u"Pole „%1” nie zawiera daty: „%2”. Wpisz ją np. tak: 15.03.2027, 15032027 lub 15.3.27, "
                         u"albo wyczyść pole."_s
                             .arg(d->fieldName(), d->text()),

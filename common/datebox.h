@@ -36,6 +36,8 @@ public:
     bool isReadable() const { return !m_bad; }
     // The name of its field, as its label gives it, for messages.
     QString fieldName() const;
+    // Marks a text that is no date (red, the reason in the tooltip); done on leaving the box.
+    void showBad();
 
     void showCalendar();
     QCalendarWidget* calendar() const { return m_calendar; } // null until first shown

@@ -154,8 +154,10 @@ void Tdchem::ComboBox1CloseUp()
 
 void Tdchem::writeUnbound()
 {
-    // A type only shown (one the list does not offer leaves the box as it was) is kept.
-    writeIfChanged(ComboBox1, u"Typ"_s, ComboBox1->currentText());
+    gz::Dataset* ds = dataset();
+    if (!ds->isEditing())
+        ds->Edit();
+    ds->setValue(u"Typ"_s, ComboBox1->currentText());
 }
 
 void Tdchem::AdvGlowButton1Click()

@@ -259,8 +259,8 @@ void TestDates::unreadableDateIsRefused()
         gz::DateBox* d = dateBox(w, b);
         QVERIFY(d);
         type(w, b.field, typed);
-        red = !typed.isEmpty() && !d->isReadable() && !d->toolTip().isEmpty();
         shown = messagesWhile([&] { click(w, u"Ok"_s); });
+        red = !d->isReadable() && !d->toolTip().isEmpty();
         stillOpen = w->isVisible();
         click(w, u"Anuluj"_s);
     });
