@@ -126,8 +126,17 @@ void Tgosp::readUnbound()
 
 void Tgosp::writeUnbound()
 {
-    // A new farm row takes what the boxes offer; an existing one only what was changed.
-    writeIfChanged(m_rzezba, u"rzezba"_s, m_rzezba->currentText());
-    writeIfChanged(m_wysokosc, u"wysokosc"_s, m_wysokosc->currentText());
+    // An empty column (and a new farm row) takes what the box offers; a stored text is
+    // written back only when the farmer changed it, so it is kept byte for byte.
+    gz::Dataset* ds = dataset();
+    for (auto [box, column] : {std::pair {m_rzezba, u"rzezba"_s}, std::pair {m_wysokosc, u"wysokosc"_s}}) {
+        if (ds->RecordCount() > 0 && ds->value(column).isNull()) {
+            if (!ds->isEditing())
+                ds->Edit();
+            ds->setValue(column, box->currentText());
+        } else {
+            writeIfChanged(box, column, box->currentText());
+        }
+    }
 }
 
