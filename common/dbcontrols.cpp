@@ -9,18 +9,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace gz {
 
-QDateEdit* datePicker(QWidget* parent, const QString& objectName)
-{
-    auto* d = new QDateEdit(QDate::currentDate(), parent);
-    d->setObjectName(objectName);
-    d->setCalendarPopup(true);
-    QString f = QLocale().dateFormat(QLocale::ShortFormat);
-    if (!f.contains(u"yyyy"_s))
-        f.replace(u"yy"_s, u"yyyy"_s);
-    d->setDisplayFormat(f);
-    return d;
-}
-
 FieldLink::FieldLink(QWidget* control, std::function<void(const QVariant&)> show, QObject* parent)
     : QObject(parent), m_control(control), m_show(std::move(show))
 {
@@ -117,24 +105,12 @@ DbDoubleSpin::DbDoubleSpin(QWidget* parent, int decimals) : QDoubleSpinBox(paren
     connect(this, &QDoubleSpinBox::valueChanged, this, [this](double v) { m_link->userChanged(v); });
 }
 
-DbDate::DbDate(QWidget* parent) : QDateEdit(parent)
+DbDate::DbDate(QWidget* parent) : DateBox(parent)
 {
-    setCalendarPopup(true);
-    setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
-    setMinimumDate(QDate(1899, 12, 30));
-    setSpecialValueText(u" "_s);
-    m_link = new FieldLink(this, [this](const QVariant& v) {
-        const QDate d = storedDate(v);
-        setDate(d.isValid() ? d : minimumDate());
-    }, this);
-    connect(this, &QDateEdit::dateChanged, this, [this](const QDate& d) {
-        m_link->userChanged(d == minimumDate() ? QVariant() : QVariant(d));
+    m_link = new FieldLink(this, [this](const QVariant& v) { setDate(storedDate(v)); }, this);
+    connect(this, &DateBox::dateEdited, this, [this](const QDate& d) {
+        m_link->userChanged(d.isValid() ? QVariant(d) : QVariant());
     });
-}
-
-QString DbDate::textFromDateTime(const QDateTime& dt) const
-{
-    return QLocale().toString(dt.date(), displayFormat());
 }
 
 DbCheck::DbCheck(const QString& text, QWidget* parent) : QCheckBox(text, parent)

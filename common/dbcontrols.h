@@ -1,8 +1,8 @@
 #pragma once
+#include "common/datebox.h"
 #include "data/dataset.h"
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -90,18 +90,14 @@ public:
     explicit DbMoney(QWidget* parent = nullptr) : DbDoubleSpin(parent, 2) {}
 };
 
-// A date picker of the window's own, bound to no column: a calendar to drop down, the
-// system's short date with the year in four digits, today to begin with.
-QDateEdit* datePicker(QWidget* parent, const QString& objectName);
-
-// A date-only picker; an empty column shows the minimum date as blank.
-class DbDate : public QDateEdit
+// The date box bound to a column: an empty column shows an empty box, and clearing the
+// box stores no date (NULL).
+class DbDate : public DateBox
 {
     Q_OBJECT
 public:
     explicit DbDate(QWidget* parent = nullptr);
     void bind(Dataset* ds, const QString& field) { m_link->bind(ds, field); }
-    QString textFromDateTime(const QDateTime& dt) const override;
 
 private:
     FieldLink* m_link;

@@ -447,9 +447,51 @@ QList<QWidget*> EditorWindow::orderTabs()
     return order;
 }
 
+// What an input control holds, as the farmer sees it.
+static QVariant shownValue(const QWidget* w)
+{
+    if (auto* d = qobject_cast<const DateBox*>(w))
+        return d->isReadable() ? QVariant(d->date()) : QVariant(d->text());
+    if (auto* c = qobject_cast<const QComboBox*>(w))
+        return QVariantList {c->currentIndex(), c->currentText()};
+    if (auto* e = qobject_cast<const QLineEdit*>(w))
+        return e->text();
+    if (auto* m = qobject_cast<const QPlainTextEdit*>(w))
+        return m->toPlainText();
+    if (auto* b = qobject_cast<const QAbstractButton*>(w))
+        return b->isChecked();
+    if (auto* s = qobject_cast<const QAbstractSpinBox*>(w))
+        return s->text();
+    return {};
+}
+
+void EditorWindow::rememberShown()
+{
+    m_shown.clear();
+    for (const QWidget* w : findChildren<QWidget*>())
+        if (const QVariant v = shownValue(w); v.isValid())
+            m_shown.insert(w, v);
+}
+
+bool EditorWindow::unboundChanged(const QWidget* control) const
+{
+    const auto it = m_shown.constFind(control);
+    return it == m_shown.cend() || *it != shownValue(control);
+}
+
+void EditorWindow::writeIfChanged(const QWidget* control, const QString& column, const QVariant& value)
+{
+    if (!m_ds || (m_ds->state() != Dataset::dsInsert && !unboundChanged(control)))
+        return;
+    if (!m_ds->isEditing())
+        m_ds->Edit();
+    m_ds->setValue(column, value);
+}
+
 int EditorWindow::showModal()
 {
     readUnbound();
+    rememberShown();
     const QList<QWidget*> order = orderTabs();
     // The first field takes the typing, so that nothing typed is lost and Enter does
     // not confirm an empty row.
@@ -477,6 +519,8 @@ int EditorWindow::showModal()
 
 void EditorWindow::AdvGlowButton1Click()
 {
+    if (!checkDates(this))
+        return;
     writeUnbound();
     if (m_ds) {
         if (m_ds->writeMode() == Dataset::Cached)

@@ -2,6 +2,7 @@
 #include "common/datasetmodel.h"
 #include "data/dataset.h"
 #include <QDialog>
+#include <QHash>
 #include <QPushButton>
 #include <QWidget>
 #include <functional>
@@ -239,7 +240,7 @@ public:
     virtual void AdvGlowButton2Click();
     // Reads the row into controls not bound to a column, as the editor opens.
     virtual void readUnbound() {}
-    // Writes the values of controls not bound to a column into the row.
+    // Writes the values of controls not bound to a column into the row; see writeIfChanged.
     virtual void writeUnbound() {}
     void reject() override;
 
@@ -250,9 +251,18 @@ public:
 
 protected:
     QVBoxLayout* body() const { return m_body; }
+    // Whether the farmer changed a control since readUnbound showed the row in it.
+    bool unboundChanged(const QWidget* control) const;
+    // Sets `column` to `value` when the farmer changed `control`, or on a new row, which
+    // takes what the window offers. A value only shown is never written back: the control
+    // may not hold it byte for byte (a text cut to the box's length, bytes that are not
+    // UTF-8, a choice matched without regard to letter case).
+    void writeIfChanged(const QWidget* control, const QString& column, const QVariant& value);
 
 private:
     QList<QWidget*> orderTabs(); // sets the tab order; returns it
+    void rememberShown();
+    QHash<const QWidget*, QVariant> m_shown; // what each input control showed on opening
     Dataset* m_ds = nullptr;
     QVBoxLayout* m_body;
     QTabWidget* m_tabs = nullptr;

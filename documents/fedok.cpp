@@ -10,7 +10,6 @@
 #include "documents/fdprod.h"
 #include "people/flkontr.h"
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDateTime>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -180,7 +179,7 @@ void Tedok::newDocument(const QString& kind, const QString& counter)
     gz::mainWindowState().nowa = 1;
     // 8.
     setWindowTitle(u"Nowy dokument"_s);
-    for (QDateEdit* d : m_dates)
+    for (gz::DateBox* d : m_dates)
         d->setDate(QDate::currentDate());
     // 9. The payment method stays as last used.
     showModal();
@@ -206,9 +205,8 @@ void Tedok::readUnbound()
         return;
     const QString cols[] = {u"Data wystawienia"_s, u"Data dostawy"_s, u"Termin płatności"_s};
     for (int i = 0; i < 3; ++i) {
-        const QDate d = gz::storedDate(dok->value(cols[i]));
-        // A document stored without a date offers today.
-        m_dates[i]->setDate(d.isValid() ? d : QDate::currentDate());
+        // A document stored without a date shows an empty box; "Ok" makes up none.
+        m_dates[i]->setDate(gz::storedDate(dok->value(cols[i])));
     }
     const QVariant forma = dok->value(u"Forma płatności"_s);
     if (!forma.isNull())
@@ -217,14 +215,21 @@ void Tedok::readUnbound()
 
 void Tedok::AdvGlowButton1Click()
 {
+    if (!gz::checkDates(this))
+        return;
     gz::Dataset* dok = fdb->qdok;
-    // 1. The unbound values and the buyer into the row.
+    // 1. The unbound values and the buyer into the row: a new document takes all the
+    // window offers; an existing one only what the farmer changed.
     if (!dok->isEditing())
         dok->Edit();
-    dok->setValue(u"Data wystawienia"_s, m_dates[0]->date());
-    dok->setValue(u"Data dostawy"_s, m_dates[1]->date());
-    dok->setValue(u"Termin płatności"_s, m_dates[2]->date());
-    dok->setValue(u"Forma płatności"_s, m_zaplata->currentText());
+    const QString dateColumns[] = {u"Data wystawienia"_s, u"Data dostawy"_s, u"Termin płatności"_s};
+    for (int i = 0; i < 3; ++i)
+        if (isNew() || unboundChanged(m_dates[i])) {
+            const QDate d = m_dates[i]->date();
+            dok->setValue(dateColumns[i], d.isValid() ? QVariant(d) : QVariant());
+        }
+    if (isNew() || unboundChanged(m_zaplata))
+        dok->setValue(u"Forma płatności"_s, m_zaplata->currentText());
     if (dok->hasField(u"idkontr"_s))
         dok->setValue(u"idkontr"_s, gz::docs::selectedBuyerId());
 

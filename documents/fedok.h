@@ -2,7 +2,9 @@
 #include "common/windows.h"
 
 class QComboBox;
-class QDateEdit;
+namespace gz {
+class DateBox;
+}
 class QLabel;
 
 // The document editor: number, dates, buyer, positions, payment, place and remarks of
@@ -31,7 +33,7 @@ public:
     gz::ListPanel* positions() const { return m_positions; }
     QLabel* klient() const { return m_klient; }
     QComboBox* zaplata() const { return m_zaplata; }
-    QDateEdit* picker(int i) const { return m_dates[i]; }
+    gz::DateBox* picker(int i) const { return m_dates[i]; }
 
 protected:
     // An existing document shows its own dates and payment method.
@@ -42,7 +44,7 @@ private:
     gz::ListPanel* m_positions;
     QLabel* m_klient;
     QComboBox* m_zaplata;
-    QDateEdit* m_dates[3];
+    gz::DateBox* m_dates[3];
 };
 
 extern Tedok* edok;

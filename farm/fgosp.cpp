@@ -126,10 +126,17 @@ void Tgosp::readUnbound()
 
 void Tgosp::writeUnbound()
 {
+    // An empty column (and a new farm row) takes what the box offers; a stored text is
+    // written back only when the farmer changed it, so it is kept byte for byte.
     gz::Dataset* ds = dataset();
-    if (!ds->isEditing())
-        ds->Edit(); // begins the farm row when there is none
-    ds->setValue(u"rzezba"_s, m_rzezba->currentText());
-    ds->setValue(u"wysokosc"_s, m_wysokosc->currentText());
+    for (auto [box, column] : {std::pair {m_rzezba, u"rzezba"_s}, std::pair {m_wysokosc, u"wysokosc"_s}}) {
+        if (ds->RecordCount() > 0 && ds->value(column).isNull()) {
+            if (!ds->isEditing())
+                ds->Edit();
+            ds->setValue(column, box->currentText());
+        } else {
+            writeIfChanged(box, column, box->currentText());
+        }
+    }
 }
 

@@ -12,7 +12,6 @@
 #include "warehouse/flmatsiew.h"
 #include <QComboBox>
 #include <QDate>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -159,24 +158,21 @@ void Tszppol::open()
 void Tszppol::readUnbound()
 {
     gz::Dataset* works = dataset();
-    auto load = [works](QDateEdit* picker, const QString& column) {
-        const QDate d = gz::storedDate(works->value(column));
-        picker->setDate(d.isValid() ? d : QDate::currentDate());
-    };
-    load(DateTimePicker1, u"datar"_s);
-    load(DateTimePicker2, u"dataz"_s);
+    // A work without a date shows an empty box: "Ok" makes up no date for it.
+    DateTimePicker1->setDate(gz::storedDate(works->value(u"datar"_s)));
+    DateTimePicker2->setDate(gz::storedDate(works->value(u"dataz"_s)));
     ComboBox1->setEditText(works->value(u"typ"_s).toString());
 }
 
 void Tszppol::writeUnbound()
 {
-    gz::Dataset* works = dataset();
-    if (!works->isEditing())
-        works->Edit();
-    works->setValue(u"datar"_s, DateTimePicker1->date());
-    works->setValue(u"dataz"_s, DateTimePicker2->date());
+    // Only what the farmer changed: a date or type only shown is kept as stored.
+    for (gz::DateBox* box : {DateTimePicker1, DateTimePicker2}) {
+        const QDate d = box->date();
+        writeIfChanged(box, box == DateTimePicker1 ? u"datar"_s : u"dataz"_s, d.isValid() ? QVariant(d) : QVariant());
+    }
     const QString type = ComboBox1->currentText();
-    works->setValue(u"typ"_s, type.isEmpty() ? QVariant() : QVariant(type));
+    writeIfChanged(ComboBox1, u"typ"_s, type.isEmpty() ? QVariant() : QVariant(type));
 }
 
 void Tszppol::AdvGlowButton24Click()

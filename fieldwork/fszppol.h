@@ -2,7 +2,9 @@
 #include "common/windows.h"
 
 class QComboBox;
-class QDateEdit;
+namespace gz {
+class DateBox;
+}
 
 // "Szczegóły pracy": one field work and the six lists of what was used on it (machine
 // sets, machines, people, seed, fertilizers, sprays), each a table of rows holding the
@@ -28,8 +30,8 @@ public:
     void AdvGlowButton18Click(); // "Dodaj " fertilizer
     void AdvGlowButton21Click(); // "Dodaj " protection product
 
-    QDateEdit* DateTimePicker1; // "Data rozpoczęcia"
-    QDateEdit* DateTimePicker2; // "Data zakończenia"
+    gz::DateBox* DateTimePicker1; // "Data rozpoczęcia"
+    gz::DateBox* DateTimePicker2; // "Data zakończenia"
     QComboBox* ComboBox1;       // "Typ pracy"
     gz::ListPanel* sets;
     gz::ListPanel* machines;
@@ -39,8 +41,8 @@ public:
     gz::ListPanel* sprays;
 
 protected:
-    void readUnbound() override;  // dates and type from the row; an empty one: today, no type
-    void writeUnbound() override; // dates and type into the row
+    void readUnbound() override;  // dates and type from the row; an empty date: an empty box
+    void writeUnbound() override; // dates and type into the row, those the farmer changed
 
 private:
     void open();

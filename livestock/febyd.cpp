@@ -1,6 +1,7 @@
 #include "livestock/febyd.h"
 #include "common/dbcontrols.h"
 #include "data/fdb.h"
+#include "data/values.h"
 #include "livestock/ffinanse.h"
 #include "livestock/fpotom.h"
 #include "livestock/fwaga.h"
@@ -8,7 +9,6 @@
 #include "common/guard.h"
 #include "livestock/species.h"
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QLocale>
 #include <QTabWidget>
@@ -23,7 +23,7 @@ namespace {
 gz::DbDate* longDate()
 {
     auto* d = new gz::DbDate;
-    d->setDisplayFormat(QLocale().dateFormat(QLocale::LongFormat));
+    d->setFormat(gz::DateBox::Format::Long);
     return d;
 }
 
@@ -183,12 +183,11 @@ void Tebyd::readUnbound()
 
 void Tebyd::writeUnbound()
 {
-    gz::Dataset* ds = dataset();
     // A sex the list does not offer (none chosen) leaves the stored value as it was.
     if (m_plec->currentIndex() >= 0)
-        ds->setValue(u"plec"_s, m_plec->currentText());
-    ds->setValue(u"nriden"_s, stored(m_nriden->text()));
-    ds->setValue(u"rasa"_s, stored(m_rasa->currentText()));
+        writeIfChanged(m_plec, u"plec"_s, m_plec->currentText());
+    writeIfChanged(m_nriden, u"nriden"_s, stored(m_nriden->text()));
+    writeIfChanged(m_rasa, u"rasa"_s, stored(m_rasa->currentText()));
 }
 
 // ---------------------------------------------------------------- sub-records
@@ -209,8 +208,8 @@ void Tebyd::addSub(gz::Dataset* ds, SubRecordEditor* w)
 void Tebyd::editSub(gz::Dataset* ds, SubRecordEditor* w)
 {
     ds->Edit();
-    // A row without a date shows today.
-    w->showFor(ds->value(u"data"_s).toDate());
+    // A row without a date shows an empty box: no date is made up for it.
+    w->showFor(gz::storedDate(ds->value(u"data"_s)));
 }
 
 void Tebyd::deleteSub(gz::Dataset* ds)

@@ -1,7 +1,7 @@
 #include "livestock/fpotom.h"
 #include "common/dbcontrols.h"
 #include "data/fdb.h"
-#include <QDateEdit>
+#include "common/datebox.h"
 #include <QFormLayout>
 #include <QLineEdit>
 

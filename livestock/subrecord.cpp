@@ -1,7 +1,6 @@
 #include "livestock/subrecord.h"
 #include "common/dbcontrols.h"
 #include "common/guard.h"
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QLocale>
 #include <QRegularExpression>
@@ -72,7 +71,7 @@ QLineEdit* SubRecordEditor::numberField(const QString& column, Number kind, cons
 
 int SubRecordEditor::showFor(const QDate& day)
 {
-    m_date->setDate(day.isValid() ? day : QDate::currentDate());
+    m_date->setDate(day);
     return showModal();
 }
 
@@ -110,12 +109,12 @@ void SubRecordEditor::AdvGlowButton1Click()
 
 void SubRecordEditor::writeUnbound()
 {
-    gz::Dataset* ds = dataset();
     for (const NumberField& n : m_numbers) {
         QVariant v;
         parseNumber(n.edit->text(), n.kind, v); // checked by "Ok"
-        ds->setValue(n.column, v);
+        writeIfChanged(n.edit, n.column, v);
     }
-    // The day only: the pickers choose a date.
-    ds->setValue(u"data"_s, m_date->date());
+    // The day only: the box holds a date; an empty box is no date.
+    const QDate d = m_date->date();
+    writeIfChanged(m_date, u"data"_s, d.isValid() ? QVariant(d) : QVariant());
 }

@@ -3,11 +3,13 @@
 #include <QDate>
 #include <vector>
 
-class QDateEdit;
 class QLineEdit;
+namespace gz {
+class DateBox;
+}
 
 // The small editor of one sub-record of an animal (a litter, a feeding, a weighing, an
-// amount). Its date picker is set by the opener and copied into `data` by "Ok"; its
+// amount). Its date box is set by the opener and copied into `data` by "Ok"; its
 // number fields are checked by "Ok" before anything is stored.
 class SubRecordEditor : public gz::EditorWindow
 {
@@ -17,7 +19,7 @@ public:
 
     explicit SubRecordEditor(const QString& caption, gz::Dataset* ds, QWidget* parent = nullptr);
 
-    // Sets the date picker and shows the window modally on the dataset's current row.
+    // Sets the date box (an invalid date: empty) and shows the window modally on the dataset's current row.
     int showFor(const QDate& day);
 
     // "Ok": a number the field does not hold is said in a message and nothing is stored;
@@ -26,7 +28,7 @@ public:
     void readUnbound() override;
     void writeUnbound() override;
 
-    QDateEdit* datePicker() const { return m_date; }
+    gz::DateBox* datePicker() const { return m_date; }
 
 protected:
     // A text field for a number column, with the message shown when it holds none.
@@ -40,7 +42,7 @@ private:
         QString message;
     };
     std::vector<NumberField> m_numbers;
-    QDateEdit* m_date;
+    gz::DateBox* m_date;
 };
 
 // Reads a number as the farmer types it ("12,5", "12.5", "1 250,50"); no value for an

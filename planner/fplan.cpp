@@ -3,7 +3,6 @@
 #include "common/guard.h"
 #include "data/fdb.h"
 #include <QApplication>
-#include <QDateEdit>
 #include <QDateTime>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -91,6 +90,15 @@ int Tplan::showFor(const QDate& first, const QDate& last)
 
 void Tplan::AdvGlowButton1Click()
 {
+    if (!gz::checkDates(this))
+        return;
+    // A task spans days on the planner: both dates are needed.
+    for (gz::DateBox* box : {DateTimePicker1, DateTimePicker2})
+        if (!box->date().isValid()) {
+            gz::message(this, u"Pole „%1” jest puste: zadanie potrzebuje obu dat."_s.arg(box->fieldName()));
+            box->setFocus();
+            return;
+        }
     const QDate from = DateTimePicker1->date();
     const QDate to = DateTimePicker2->date();
     if (to < from) {

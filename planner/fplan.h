@@ -2,7 +2,9 @@
 #include <QDate>
 #include <QDialog>
 
-class QDateEdit;
+namespace gz {
+class DateBox;
+}
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -18,9 +20,9 @@ public:
     QLabel* Label1;                   // "Zadanie"
     QPlainTextEdit* Memo1;            // the task's text; kept between showings
     QLabel* Label2;                   // "Data rozpoczęcia"
-    QDateEdit* DateTimePicker1;
+    gz::DateBox* DateTimePicker1;
     QLabel* Label3;                   // "Data zakończenia"
-    QDateEdit* DateTimePicker2;
+    gz::DateBox* DateTimePicker2;
     QPushButton* AdvGlowButton1;      // "Ok"
     QPushButton* AdvGlowButton2;      // "Anuluj"
 

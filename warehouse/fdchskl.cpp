@@ -57,12 +57,9 @@ void Tdchskl::readUnbound()
 
 void Tdchskl::writeUnbound()
 {
-    gz::Dataset* ds = dataset();
-    if (!ds->isEditing())
-        ds->Edit();
-    // Also an empty name is stored: the row is kept.
+    // Also an empty name is stored on a new row: the row is kept.
     const QString name = ComboBox1->currentText();
-    ds->setValue(u"Składnik"_s, name.isEmpty() ? QVariant() : QVariant(name));
+    writeIfChanged(ComboBox1, u"Składnik"_s, name.isEmpty() ? QVariant() : QVariant(name));
 }
 
 void Tdchskl::AdvGlowButton1Click()

@@ -9,7 +9,7 @@
 #include "tests/support/testenv.h"
 #include "tests/support/ui.h"
 #include <QAction>
-#include <QDateEdit>
+#include "common/datebox.h"
 #include <QMessageBox>
 #include <QTest>
 #include <functional>
@@ -156,9 +156,9 @@ inline void chooseBuyer(QWidget* editor, int row)
     click(editor, u"Dodaj klienta"_s);
 }
 
-inline QDateEdit* picker(QWidget* editor, int i)
+inline gz::DateBox* picker(QWidget* editor, int i)
 {
-    return editor->findChild<QDateEdit*>(u"DateTimePicker%1"_s.arg(i));
+    return editor->findChild<gz::DateBox*>(u"DateTimePicker%1"_s.arg(i));
 }
 
 } // namespace gz::test::docs

@@ -17,7 +17,7 @@
 #include "warehouse/flmatsiew.h"
 #include <QAction>
 #include <QComboBox>
-#include <QDateEdit>
+#include "common/datebox.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -141,21 +141,15 @@ QList<std::pair<QString, QStringList>> sheetSections()
     return out;
 }
 
-QString today() { return QDate::currentDate().toString(Qt::ISODate); }
 QString shown(int y, int m, int d) { return QLocale().toString(QDate(y, m, d), QLocale::ShortFormat); }
 
-// Types a date into a date picker the way a farmer does: each part picked, then typed over.
+// Types a date into a date box the way a farmer does: what it showed selected, typed over.
 void typeDate(QWidget* window, const QString& name, const QDate& d)
 {
-    auto* picker = window->findChild<QDateEdit*>(name);
+    auto* picker = window->findChild<gz::DateBox*>(name);
     picker->setFocus();
-    const std::pair<QDateTimeEdit::Section, int> parts[] {
-        {QDateTimeEdit::DaySection, d.day()}, {QDateTimeEdit::MonthSection, d.month()},
-        {QDateTimeEdit::YearSection, d.year()}};
-    for (const auto& [section, value] : parts) {
-        picker->setSelectedSection(section);
-        QTest::keyClicks(picker, QString::number(value));
-    }
+    picker->selectAll();
+    QTest::keyClicks(picker, d.toString(u"d.M.yyyy"_s));
     QCOMPARE(picker->date(), d);
 }
 
@@ -227,7 +221,7 @@ private slots:
                     offered << szppol->ComboBox1->itemText(i);
                 QCOMPARE(offered, (QStringList {u"Orka"_s, u"Siew"_s})); // no type without a name
                 QCOMPARE(szppol->ComboBox1->currentText(), QString());
-                QCOMPARE(szppol->DateTimePicker1->date(), QDate::currentDate());
+                QCOMPARE(szppol->DateTimePicker1->text(), QString()); // no date until the farmer gives one
                 QCOMPARE(pages(), QList<QStringList>(6)); // nothing of another work
                 typeInto(details, u"Nazwa pracy"_s, u"Porzucona"_s);
                 click(details, u"Anuluj"_s);
@@ -348,7 +342,6 @@ private slots:
         QCOMPARE(f.works()[1][2], QVariant()); // "Anuluj": no date stored
     }
 
-    // A work without dates gets the ones its pickers showed when confirmed.
     // A work another program removed while its details are open takes no new links.
     void workRemovedElsewhereTakesNoLinks()
     {
@@ -369,13 +362,19 @@ private slots:
         QCOMPARE(f.links(u"pmaszyny"_s, 1), (QList<QVariantList> {{u"Ursus C-360"_s}}));
     }
 
-    void datesOfAnUndatedWorkStoredOnOk()
+    // A work without dates shows empty date boxes, and "Ok" makes up no date for it.
+    void undatedWorkStaysUndatedOnOk()
     {
         Fixture f;
         fdb->qpracepol->moveTo(1);
-        onModal([&](QWidget* details) { click(details, u"Ok"_s); });
+        QStringList shown;
+        onModal([&](QWidget* details) {
+            shown = {szppol->DateTimePicker1->text(), szppol->DateTimePicker2->text()};
+            click(details, u"Ok"_s);
+        });
         szppol->openCurrent();
-        QCOMPARE(f.works()[1].mid(1, 4), (QVariantList {u"Siew"_s, today(), today(), QVariant()}));
+        QCOMPARE(shown, (QStringList {QString(), QString()}));
+        QCOMPARE(f.works()[1].mid(1, 4), (QVariantList {u"Siew"_s, QVariant(), QVariant(), QVariant()}));
     }
 
     void removingALinkKeepsTheResource_data()

@@ -19,7 +19,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
+#include "common/datebox.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -349,7 +349,7 @@ void TestRegisters::cancelledAnimalKeepsItsSubRecordsOutOfSight()
             for (int i = 0; i < 4; ++i) {
                 emptyAtFirst << subGrid(kSubTabs[i])->model()->rowCount();
                 inSub(kSubTabs[i], 0, [&](QWidget* w) {
-                    QCOMPARE(w->findChild<QDateEdit*>(u"DateTimePicker1"_s)->date(), QDate::currentDate());
+                    QCOMPARE(w->findChild<gz::DateBox*>(u"DateTimePicker1"_s)->date(), QDate::currentDate());
                     for (const auto& [label, text] : typed[i])
                         typeInto(w, label, text);
                     click(w, u"Ok"_s);
@@ -401,13 +401,13 @@ void TestRegisters::editingSubRecords()
         inEditor(list, u"Edytuj "_s, [&](QWidget* e) {
             QCOMPARE(ebyd->rasa()->currentText(), u"Alpejska"_s);
             inSub(kSubTabs[0], 1, [&](QWidget* w) {
-                offspringDay = w->findChild<QDateEdit*>()->date();
+                offspringDay = w->findChild<gz::DateBox*>()->date();
                 typeInto(w, u"Ilość sztuk w miocie"_s, u"5"_s);
                 click(w, u"Ok"_s);
             });
-            // A feeding without a date shows today, and "Ok" stores it.
+            // A feeding without a date shows an empty box, and "Ok" makes up no date.
             inSub(kSubTabs[1], 1, [&](QWidget* w) {
-                feedingDay = w->findChild<QDateEdit*>()->date();
+                feedingDay = w->findChild<gz::DateBox*>()->date();
                 click(w, u"Ok"_s);
             });
             inSub(kSubTabs[2], 1, [&](QWidget* w) {
@@ -424,11 +424,11 @@ void TestRegisters::editingSubRecords()
         });
     });
     QCOMPARE(offspringDay, QDate(2024, 3, 1));
-    QCOMPARE(feedingDay, QDate::currentDate());
+    QCOMPARE(feedingDay, QDate());
     QCOMPARE(amountShown, u"99,90"_s);
     QCOMPARE(sqlValue(f.agro(), u"select miot from potomstwo where id = 500"_s).toInt(), 5);
     QCOMPARE(sqlValue(f.agro(), u"select data from potomstwo where id = 500"_s).toString(), u"2024-03-01"_s);
-    QCOMPARE(sqlValue(f.agro(), u"select data from zwywienie where id = 500"_s).toString(), today());
+    QVERIFY(sqlValue(f.agro(), u"select data from zwywienie where id = 500"_s).isNull());
     QCOMPARE(sqlValue(f.agro(), u"select waga from waga where id = 500"_s).toDouble(), 44.0);
     QCOMPARE(rows(f.agro(), u"finanse"_s, u"id = 500"_s), 0);
     // The other goat's records are untouched.

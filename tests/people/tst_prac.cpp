@@ -5,7 +5,7 @@
 #include "tests/support/testenv.h"
 #include "tests/support/ui.h"
 #include <QDate>
-#include <QDateEdit>
+#include "common/datebox.h"
 #include <QLabel>
 #include <QRadioButton>
 #include <QTest>
@@ -78,15 +78,15 @@ private slots:
         onModal([&](QWidget* list) {
             onModal([&](QWidget* editor) {
                 for (const char* n : {"DBDateTimePicker1", "DBDateTimePicker2", "DBDateTimePicker3", "DBDateTimePicker4"})
-                    QCOMPARE(editor->findChild<QDateEdit*>(QString::fromLatin1(n))->date(), today);
+                    QCOMPARE(editor->findChild<gz::DateBox*>(QString::fromLatin1(n))->date(), today);
                 type(editor, u"DBEdit1"_s, u"Kowalski"_s);
                 type(editor, u"DBEdit2"_s, u"Józef"_s);
                 // One date changed by typing over it; the others stay today's.
-                auto* until = editor->findChild<QDateEdit*>(u"DBDateTimePicker2"_s);
+                auto* until = editor->findChild<gz::DateBox*>(u"DBDateTimePicker2"_s);
                 editor->activateWindow();
                 QVERIFY(QTest::qWaitForWindowActive(editor));
-                until->setFocus(Qt::TabFocusReason); // tabbed into: the day is selected
-                QTest::keyClicks(until, u"31122030"_s); // each full section moves on to the next
+                until->setFocus(Qt::TabFocusReason); // tabbed into: the whole date is selected
+                QTest::keyClicks(until, u"31122030"_s); // typed without dots
                 click(editor, u"Ok"_s);
             });
             click(list, u"Dodaj pracownika"_s);

@@ -7,7 +7,7 @@
 #include "tests/support/testenv.h"
 #include "tests/support/ui.h"
 #include <QApplication>
-#include <QDateEdit>
+#include "common/datebox.h"
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -91,14 +91,13 @@ void typeText(QWidget* w, const QString& text)
     }
 }
 
-// Enters a date in a picker as a user does: the day part selected, the digits typed; the
-// picker moves on to the month and the year by itself.
+// Enters a date in a date box as a user does: the box's text selected, the digits typed.
 void typeDate(QWidget* w, const QString& objectName, const QDate& date)
 {
-    auto* picker = w->findChild<QDateEdit*>(objectName);
+    auto* picker = w->findChild<gz::DateBox*>(objectName);
     QVERIFY2(picker, qPrintable(objectName));
     picker->setFocus(Qt::TabFocusReason);
-    picker->setSelectedSection(QDateTimeEdit::DaySection);
+    picker->selectAll();
     QTest::keyClicks(picker, date.toString(u"ddMMyyyy"_s));
     QCOMPARE(picker->date(), date);
 }
@@ -753,7 +752,7 @@ void TestPlanner::enterConfirmsOutsideTheText()
         QTest::keyClick(memo, Qt::Key_Return); // a new line, not "Ok"
         QTest::keyClicks(memo, u"cielat"_s);
         openAfterEnterInText = w->isVisible();
-        auto* picker = w->findChild<QDateEdit*>(u"DateTimePicker2"_s);
+        auto* picker = w->findChild<gz::DateBox*>(u"DateTimePicker2"_s);
         picker->setFocus(Qt::TabFocusReason);
         QTest::keyClick(picker, Qt::Key_Return);
         if (w->isVisible())
@@ -777,8 +776,8 @@ void TestPlanner::doubleClickOnDayOpensTaskWindow()
     QDate from, to;
     onModal([&](QWidget* w) {
         QCOMPARE(w, static_cast<QWidget*>(plan));
-        from = w->findChild<QDateEdit*>(u"DateTimePicker1"_s)->date();
-        to = w->findChild<QDateEdit*>(u"DateTimePicker2"_s)->date();
+        from = w->findChild<gz::DateBox*>(u"DateTimePicker1"_s)->date();
+        to = w->findChild<gz::DateBox*>(u"DateTimePicker2"_s)->date();
         type(w, u"Memo1"_s, u"Dostawa paszy"_s);
         click(w, u"Ok"_s);
     });
