@@ -2,7 +2,7 @@
 // uses, cleared, stepped with the keys and chosen from the calendar, read back from the
 // database files with independent SQL; and the unbound fields of the editors, which write
 // back only what the farmer changed.
-#include "app/fplan.h"
+#include "planner/fplan.h"
 #include "app/windowtable.h"
 #include "common/datebox.h"
 #include "common/shell.h"
