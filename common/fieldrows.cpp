@@ -1,5 +1,6 @@
 #include "common/fieldrows.h"
 #include "common/guard.h"
+#include "data/unitofwork.h"
 #include <QApplication>
 #include <QMessageBox>
 #include <QWidget>
@@ -10,23 +11,11 @@ namespace gz {
 
 void appendWritten(Dataset* ds, const std::vector<std::pair<QString, QVariant>>& values)
 {
-    const int previous = ds->recNo();
-    ds->Append();
-    try {
-        for (const auto& [column, value] : values)
-            ds->setValue(column, value);
-        ds->Post();
-    } catch (...) {
-        dropNew(ds, previous);
-        throw;
-    }
-}
-
-void dropNew(Dataset* ds, int previous)
-{
-    ds->Cancel();
-    if (previous >= 0)
-        ds->moveTo(previous);
+    NewRow row(ds);
+    for (const auto& [column, value] : values)
+        ds->setValue(column, value);
+    ds->Post();
+    row.keep();
 }
 
 bool holdsNumber(const Dataset* ds, const QString& column)

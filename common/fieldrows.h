@@ -15,10 +15,6 @@ namespace gz {
 // the dataset; the database's text goes on to the guard.
 void appendWritten(Dataset* ds, const std::vector<std::pair<QString, QVariant>>& values);
 
-// Drops a row begun by Append or Insert and makes the row that was current before it
-// (`previous`, a position) current again, as if the row had never been begun.
-void dropNew(Dataset* ds, int previous);
-
 // Whether the current row's column holds a number or nothing: a number box bound to a
 // text field keeps whatever was typed, letters included.
 bool holdsNumber(const Dataset* ds, const QString& column);

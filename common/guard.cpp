@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QWidget>
+#include <sqlite3.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -36,11 +37,24 @@ void message(QWidget* parent, const QString& text, MessageIcon icon, const QStri
     box.exec();
 }
 
-void showError(QWidget* parent, const QString& text)
+QString userText(const DbError& e)
+{
+    switch (e.code() & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return u"Plik bazy danych jest zajęty przez inny program. Zamknij go i spróbuj ponownie."_s;
+    default:
+        return e.text();
+    }
+}
+
+void showError(QWidget* parent, const QString& text, const QString& details)
 {
     QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), text,
                     QMessageBox::Ok, parent ? parent->window() : nullptr);
     box.setObjectName(u"errorBox"_s);
+    if (!details.isEmpty())
+        box.setDetailedText(details);
     box.exec();
 }
 

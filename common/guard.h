@@ -8,8 +8,12 @@ class QWidget;
 
 namespace gz {
 
-// Shows an error's text in a message box; the program goes on.
-void showError(QWidget* parent, const QString& text);
+// Shows an error's text in a message box; the program goes on. `details` (SQLite's own
+// text, for the log) goes into the box's detailed text.
+void showError(QWidget* parent, const QString& text, const QString& details = QString());
+// What the farmer is told of a data-layer error: a file another program holds locked or
+// busy is said in plain words; any other error by its own text.
+QString userText(const DbError& e);
 
 // A message of the program's own, with "OK", over the window of `parent`.
 enum class MessageIcon { None, Information, Warning };
@@ -39,7 +43,8 @@ bool guarded(QWidget* parent, F&& f)
         std::forward<F>(f)();
         return true;
     } catch (const DbError& e) {
-        showError(parent, e.text());
+        const QString text = userText(e);
+        showError(parent, text, text == e.text() ? QString() : e.text());
     } catch (const std::exception& e) {
         showError(parent, QString::fromUtf8(e.what()));
     }

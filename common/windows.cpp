@@ -1,6 +1,7 @@
 #include "common/windows.h"
 #include "common/dbcontrols.h"
 #include "common/guard.h"
+#include "data/unitofwork.h"
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -148,13 +149,11 @@ void ListPanel::showEditor()
 
 void ListPanel::addRow()
 {
-    Dataset* ds = m_setup.dataset;
-    if (m_setup.addAppends)
-        ds->Append();
-    else
-        ds->Insert();
+    // Defaults that fail (an id the counter could not give) leave no row begun.
+    NewRow row(m_setup.dataset, m_setup.addAppends ? NewRow::AtEnd : NewRow::BeforeCurrent);
     if (m_setup.defaults)
         m_setup.defaults();
+    row.keep();
     showEditor();
 }
 
@@ -170,9 +169,12 @@ void ListPanel::deleteRow()
     Dataset* ds = m_setup.dataset;
     if (ds->RecordCount() == 0)
         return;
+    // Refused, the row stays in the list and nothing is left pending for a later save.
+    UnitOfWork unit;
     ds->Delete();
     if (ds->writeMode() == Dataset::Cached)
         ds->ApplyUpdates();
+    unit.commit();
 }
 
 void ListPanel::runSearch()
@@ -517,7 +519,7 @@ int EditorWindow::showModal()
     return ModalWindow::showModal();
 }
 
-void EditorWindow::AdvGlowButton1Click()
+void EditorWindow::storeRow()
 {
     if (!checkDates(this))
         return;
@@ -528,6 +530,13 @@ void EditorWindow::AdvGlowButton1Click()
         else if (m_ds->isEditing())
             m_ds->Post();
     }
+}
+
+void EditorWindow::AdvGlowButton1Click()
+{
+    // Refused (a file locked by another program), the editor stays open with what was
+    // typed, and the next "Ok" stores it.
+    inUnit([this] { storeRow(); });
     done(QDialog::Accepted);
 }
 

@@ -234,8 +234,10 @@ public:
     // Loads the unbound controls, orders the tabs and focuses the first field.
     int showModal() override;
 
-    // "Ok": unbound values into the row; cached: ApplyUpdates, immediate: Post; close.
+    // "Ok": storeRow in a unit of work; close.
     virtual void AdvGlowButton1Click();
+    // Unbound values into the row; cached: ApplyUpdates, immediate: Post.
+    void storeRow();
     // "Anuluj": Cancel; close.
     virtual void AdvGlowButton2Click();
     // Reads the row into controls not bound to a column, as the editor opens.

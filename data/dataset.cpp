@@ -124,6 +124,7 @@ void Dataset::Open()
     m_orderCol = m_opt.orderBy.isEmpty() ? -1 : fieldIndex(m_opt.orderBy);
     sortByOrder();
     emit aboutToReset();
+    ++m_generation;
     m_state = dsBrowse;
     m_editId = -1;
     m_buf.clear();
@@ -156,6 +157,7 @@ void Dataset::Close()
     if (!Active())
         return;
     emit aboutToReset();
+    ++m_generation;
     m_writer.clear();
     m_state = dsInactive;
     m_store.reset(0);

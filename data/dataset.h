@@ -17,6 +17,7 @@
 namespace gz {
 
 class Connection;
+struct DatasetState;
 
 // A named, shared, in-memory dataset over one table: all rows of its statement are read
 // on open and kept in memory; the windows walk, filter and change them; changes are
@@ -53,6 +54,12 @@ public:
     // program may have removed it since the rows were read.
     bool storedRowExists(const QString& column, const QVariant& value) const;
     QString statement() const { return m_sql; }
+    Connection* connection() const { return m_conn; }
+
+    // How the dataset stands now (its rows, pending changes, the row being edited), and
+    // putting it back so: for a unit of work whose writes the file rolled back.
+    std::shared_ptr<const DatasetState> saveState() const;
+    void restoreState(const DatasetState& s) noexcept;
 
     // open / close
     void Open();
@@ -134,9 +141,10 @@ signals:
     void rowChanged(int pos);     // values of a visible row changed
     void currentChanged(int pos); // a different row became current
     void stateChanged(gz::Dataset::State state);
-    void written();               // a write reached the file (Post, Delete, ApplyUpdates)
+    void written();               // a write was stored in the file (Post, Delete, ApplyUpdates)
 
 private:
+    friend struct DatasetState;
     struct Column {
         QString name;
         QString key; // lower case
@@ -207,6 +215,7 @@ private:
     int m_cur = -1;
     bool m_eof = true, m_bof = true;
     State m_state = dsInactive;
+    unsigned m_generation = 0; // counts openings and closings: rows of an earlier one are gone
 
     std::vector<QVariant> m_buf;  // values of the row being edited, in storage form
     std::vector<bool> m_changed;  // columns set since the edit began

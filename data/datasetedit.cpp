@@ -2,7 +2,10 @@
 #include "data/busy.h"
 #include "data/dataset.h"
 #include "data/sqlite.h"
+#include "data/unitofwork.h"
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <sqlite3.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -112,6 +115,7 @@ void Dataset::beginNew(int pos)
 void Dataset::Insert()
 {
     requireActive();
+    UnitOfWork::touch(this);
     checkBrowseMode();
     beginNew(m_cur < 0 ? 0 : m_cur);
 }
@@ -119,6 +123,7 @@ void Dataset::Insert()
 void Dataset::Append()
 {
     requireActive();
+    UnitOfWork::touch(this);
     checkBrowseMode();
     beginNew(int(vis().size()));
 }
@@ -132,6 +137,7 @@ void Dataset::Edit()
         Append();
         return;
     }
+    UnitOfWork::touch(this);
     const int id = currentId();
     m_buf.resize(m_cols.size());
     for (size_t c = 0; c < m_cols.size(); ++c)
@@ -158,6 +164,7 @@ void Dataset::Cancel()
     requireActive();
     if (!isEditing())
         return;
+    UnitOfWork::touch(this);
     const int pos = m_cur;
     if (m_state == dsInsert) {
         emit rowAboutToBeRemoved(pos);
@@ -187,6 +194,13 @@ void Dataset::Post()
         if (!bad.isEmpty())
             fail(bad);
     Busy busy;
+    // A write stands in a unit: refused, the row stays in edit state with what was typed.
+    std::optional<UnitOfWork> unit;
+    if (m_mode == Immediate)
+        unit.emplace();
+    UnitOfWork::touch(this);
+    if (m_mode == Immediate)
+        named([&] { UnitOfWork::writing(m_conn); });
     const int pos = m_cur;
     int newId;
     if (m_state == dsInsert) {
@@ -198,6 +212,8 @@ void Dataset::Post()
         const int orig = m_editId;
         if (!modified()) {
             finishEdit();
+            if (unit)
+                unit->commit();
             return;
         }
         // The cells not set keep their stored bytes, whatever they are.
@@ -218,8 +234,10 @@ void Dataset::Post()
     finishEdit();
     emit rowChanged(pos);
     placeByOrder(newId);
-    if (m_mode == Immediate)
-        emit written();
+    if (unit) {
+        UnitOfWork::written(this);
+        unit->commit();
+    }
 }
 
 int Dataset::postInsert()
@@ -237,11 +255,16 @@ void Dataset::Delete()
     }
     if (vis().empty())
         fail(u"Operacja niemożliwa: zbiór danych %1 jest pusty"_s.arg(m_name));
+    Busy busy;
+    std::optional<UnitOfWork> unit;
+    if (m_mode == Immediate)
+        unit.emplace();
+    UnitOfWork::touch(this);
     if (m_state == dsEdit)
         Cancel();
-    Busy busy;
     const int id = currentId();
     if (m_mode == Immediate) {
+        named([&] { UnitOfWork::writing(m_conn); });
         if (!named([&] { return m_writer.remove(id); }))
             fail(kStale);
     } else {
@@ -264,8 +287,10 @@ void Dataset::Delete()
         m_vis.erase(m_vis.begin() + pos);
     emit rowRemoved(pos);
     afterRemoval(pos);
-    if (m_mode == Immediate)
-        emit written();
+    if (unit) {
+        UnitOfWork::written(this);
+        unit->commit();
+    }
 }
 
 // ---------------------------------------------------------------- pending changes
@@ -273,16 +298,25 @@ void Dataset::Delete()
 void Dataset::ApplyUpdates()
 {
     requireActive();
-    checkBrowseMode();
-    if (m_pending.empty())
-        return;
     Busy busy;
+    // A refusal of the file (locked, full) rolls back the unit: the row being edited and
+    // every pending change stay as they were, to be sent again.
+    UnitOfWork unit;
+    UnitOfWork::touch(this);
+    checkBrowseMode();
+    if (m_pending.empty()) {
+        unit.commit();
+        return;
+    }
+    named([&] { UnitOfWork::writing(m_conn); });
     const size_t before = m_pending.size();
     const QStringList refused = named([&] { return applyPending(); });
     if (m_pending.size() < before)
-        emit written();
+        UnitOfWork::written(this);
+    // The rows refused one by one are told once what could be written is stored.
     if (!refused.isEmpty())
-        fail(refused.join(u'\n'));
+        UnitOfWork::refused(DbError(refused.join(u'\n')).inDataset(m_name));
+    unit.commit();
 }
 
 namespace {
@@ -318,7 +352,6 @@ QStringList Dataset::applyPending()
     std::vector<size_t> stale, kept;
     QStringList messages;
     {
-        Transaction tx(*m_conn);
         for (size_t i = 0; i < m_pending.size(); ++i) {
             const Pending& p = m_pending[i];
             try {
@@ -349,7 +382,6 @@ QStringList Dataset::applyPending()
                 messages << e.text();
             }
         }
-        tx.commit();
     }
     // Only now, with everything stored, do the rows take what the database gave them.
     for (const Inserted& d : inserted) {
@@ -379,7 +411,7 @@ QStringList Dataset::applyPending()
 void Dataset::dropRefused(const Pending& p, QStringList& messages)
 {
     // The row as the file holds it now takes the place of ours.
-    const int fresh = m_writer.reread(m_store.rowid(p.orig));
+    const int fresh = m_writer.reread(m_store.rowid(p.orig), p.orig);
     const QString name = describeRow(p.orig);
     const QString changed = u"Wiersz „%1” został zmieniony poza programem; zachowano wersję z pliku."_s.arg(name);
     if (p.kind == Pending::Upd) {
@@ -430,6 +462,7 @@ QString Dataset::describeRow(int id) const
 void Dataset::CancelUpdates()
 {
     requireActive();
+    UnitOfWork::touch(this);
     if (isEditing())
         Cancel();
     if (m_pending.empty())
@@ -460,6 +493,83 @@ void Dataset::CancelUpdates()
     m_cur = vis().empty() ? -1 : std::clamp(m_cur, 0, int(vis().size()) - 1);
     m_eof = vis().empty();
     emit reset();
+    emit currentChanged(m_cur);
+}
+
+} // namespace gz
+
+// ---------------------------------------------------------------- state for a unit of work
+
+namespace gz {
+
+struct DatasetState {
+    unsigned generation;
+    std::vector<int> rows;
+    std::vector<Dataset::Pending> pending;
+    Dataset::State state;
+    std::vector<QVariant> buf;
+    std::vector<bool> changed;
+    std::vector<QString> bad;
+    int editId;
+    int currentId; // storage row of the current row; -1 also for a row being inserted
+    int cur;
+    bool eof, bof;
+};
+
+std::shared_ptr<const DatasetState> Dataset::saveState() const
+{
+    return std::make_shared<const DatasetState>(DatasetState {m_generation, m_rows, m_pending, m_state, m_buf,
+                                                              m_changed, m_bad, m_editId, currentId(), m_cur, m_eof,
+                                                              m_bof});
+}
+
+void Dataset::restoreState(const DatasetState& s) noexcept
+{
+    if (s.generation != m_generation)
+        return; // read again since: it shows the file already
+    emit aboutToReset();
+    if (!m_indexes.empty()) {
+        // The equality indexes follow the rows that come back and those that go.
+        std::vector<char> then(size_t(m_store.size()), 0), now(size_t(m_store.size()), 0);
+        for (int id : s.rows)
+            if (id >= 0)
+                then[size_t(id)] = 1;
+        for (int id : m_rows)
+            if (id >= 0)
+                now[size_t(id)] = 1;
+        for (size_t id = 0; id < then.size(); ++id) {
+            if (now[id] && !then[id])
+                liveRemoved(int(id));
+            else if (then[id] && !now[id])
+                liveAdded(int(id));
+        }
+    }
+    m_rows = s.rows;
+    m_pending = s.pending;
+    m_state = s.state;
+    m_buf = s.buf;
+    m_changed = s.changed;
+    m_bad = s.bad;
+    m_editId = s.editId;
+    m_posOf.clear();
+    try {
+        rebuildView(); // under the filter in force now
+    } catch (const DbError&) {
+        m_vis = m_rows; // the filter was checked when it was set; all rows rather than none
+    }
+    const auto& v = vis();
+    const auto it = s.cur >= 0 ? std::find(v.begin(), v.end(), s.currentId) : v.end();
+    if (it != v.end()) {
+        m_cur = int(it - v.begin());
+        m_eof = s.eof;
+        m_bof = s.bof;
+    } else {
+        m_cur = v.empty() ? -1 : std::clamp(s.cur, 0, int(v.size()) - 1);
+        m_eof = v.empty();
+        m_bof = v.empty() || m_cur == 0;
+    }
+    emit reset();
+    emit stateChanged(m_state);
     emit currentChanged(m_cur);
 }
 

@@ -2,6 +2,7 @@
 #include "data/backup.h"
 #include "data/paths.h"
 #include "data/schema.h"
+#include "data/unitofwork.h"
 #include <QDir>
 
 using namespace Qt::Literals::StringLiterals;
@@ -137,15 +138,13 @@ void Tfdb::openAll(const QString& folder)
 
 void Tfdb::nextId(Dataset* ds)
 {
-    const QVariant next = tid->value(u"id"_s);
-    ds->setValue(u"id"_s, next);
+    gz::UnitOfWork unit;
     tid->First();
+    const QVariant next = tid->value(u"id"_s);
     tid->Edit();
     tid->setValue(u"id"_s, next.toLongLong() + 1);
-    try {
-        tid->Post();
-    } catch (...) {
-        tid->Cancel(); // the counter stays as stored, not half-edited
-        throw;
-    }
+    tid->Post();
+    unit.commit();
+    // Only a number the counter has moved past is given.
+    ds->setValue(u"id"_s, next);
 }

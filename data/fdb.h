@@ -73,8 +73,10 @@ public:
     // throws; everything after it stays closed.
     void openAll(const QString& folder);
 
-    // Takes the next identifier from the counter into column `id` of ds's current row
-    // and advances the counter at once (even if the new row is dropped later).
+    // Takes the next identifier from the counter into column `id` of ds's row being
+    // begun and advances the counter at once, in a unit of its own (the number is used
+    // up even if the new row is dropped later). A refused advance gives no number and
+    // leaves the counter as stored.
     void nextId(gz::Dataset* ds);
 
 private:

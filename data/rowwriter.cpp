@@ -18,8 +18,12 @@ void RowWriter::setTable(const QString& table, const QStringList& columns)
     m_table = table;
     m_quotedTable = quoteIdentifier(table);
     m_quoted.clear();
-    for (const QString& c : columns)
+    m_idCol = -1;
+    for (const QString& c : columns) {
+        if (m_idCol < 0 && c.compare(u"id"_s, Qt::CaseInsensitive) == 0)
+            m_idCol = int(m_quoted.size());
         m_quoted << quoteIdentifier(c);
+    }
 }
 
 void RowWriter::clear()
@@ -61,10 +65,14 @@ void RowWriter::bindWhereAll(Statement& st, int first, int orig)
         bind(st, first + 1 + c, orig, c);
 }
 
-int RowWriter::reread(int64_t rowid)
+int RowWriter::reread(int64_t rowid, int orig)
 {
-    Statement& st = prepared(u"select rowid, * from "_s + m_quotedTable + u" where rowid = ?"_s);
+    const bool byId = orig >= 0 && m_idCol >= 0;
+    Statement& st = prepared(u"select rowid, * from "_s + m_quotedTable + u" where rowid = ?"_s
+                             + (byId ? u" and "_s + m_quoted[m_idCol] + u" is ?"_s : QString()));
     sqlite3_bind_int64(st.handle(), 1, rowid);
+    if (byId)
+        bind(st, 2, orig, m_idCol);
     if (!st.step())
         return -1;
     const bool sameColumns = sqlite3_column_count(st.handle()) - 1 == m_store.columns();

@@ -30,7 +30,9 @@ public:
     bool update(int orig, int cur);
     bool remove(int orig);
     // The table's row as it is now, read into the store: its storage row, -1 when gone.
-    int reread(int64_t rowid);
+    // With `orig` (a row as read) the row must also keep orig's `id`, where the table has
+    // that column: a rowid SQLite gave again to a new row does not make it the same row.
+    int reread(int64_t rowid, int orig = -1);
 
 private:
     Statement& prepared(const QString& sql);
@@ -44,6 +46,7 @@ private:
     QString m_quotedTable;
     QStringList m_quoted; // the columns, quoted
     QString m_whereAll;
+    int m_idCol = -1; // the column `id`, which names a row beside its rowid
     // Writes of one dataset repeat the same few statements: each is prepared once.
     std::unordered_map<QString, std::unique_ptr<Statement>> m_statements;
 };

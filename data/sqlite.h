@@ -81,6 +81,7 @@ public:
     Savepoint(const Savepoint&) = delete;
     Savepoint& operator=(const Savepoint&) = delete;
     void release();
+    bool released() const { return m_done; }
 
 private:
     Connection& m_conn;

@@ -2,7 +2,7 @@
 #include "common/guard.h"
 #include "data/buyer.h"
 #include "data/fdb.h"
-#include "data/sqlite.h"
+#include "data/unitofwork.h"
 #include "documents/pricetostr.h"
 #include "reports/fdokprint.h"
 #include "reports/fpodglad.h"
@@ -91,15 +91,6 @@ bool locate(Dataset* ds, const QString& column, const QVariant& value)
         }
     }
     return false;
-}
-
-void reread(Dataset* ds, const QVariant& id)
-{
-    if (ds->isEditing())
-        ds->Cancel();
-    ds->Close();
-    ds->Open();
-    locate(ds, u"id"_s, id);
 }
 
 // ---------------------------------------------------------------- VAT summary
@@ -204,28 +195,23 @@ void writeSummary(const Summary& s)
     // The words first: an amount that has none stops the print before anything is written.
     const QString words = PriceToStr(s.kwota);
     Dataset* vaty = fdb->tvaty;
-    try {
-        Transaction tx(fdb->Connet);
-        while (vaty->RecordCount() > 0) {
-            vaty->First();
-            vaty->Delete();
-        }
-        for (const SummaryRow& r : s.rows) {
-            vaty->Append();
-            vaty->setValue(u"vat"_s, r.vat);
-            vaty->setValue(u"wartn"_s, r.wartn);
-            vaty->setValue(u"kwvat"_s, r.kwvat);
-            vaty->setValue(u"wartb"_s, r.wartb);
-            vaty->setValue(u"kwota"_s, s.kwota);
-            vaty->setValue(u"kwsl"_s, words);
-            vaty->Post();
-        }
-        tx.commit();
-    } catch (...) {
-        // Nothing was written: the table is read again so the dataset shows what is stored.
-        reread(vaty, {});
-        throw;
+    // Refused, the table and the dataset keep the summary printed last.
+    UnitOfWork unit;
+    while (vaty->RecordCount() > 0) {
+        vaty->First();
+        vaty->Delete();
     }
+    for (const SummaryRow& r : s.rows) {
+        vaty->Append();
+        vaty->setValue(u"vat"_s, r.vat);
+        vaty->setValue(u"wartn"_s, r.wartn);
+        vaty->setValue(u"kwvat"_s, r.kwvat);
+        vaty->setValue(u"wartb"_s, r.wartb);
+        vaty->setValue(u"kwota"_s, s.kwota);
+        vaty->setValue(u"kwsl"_s, words);
+        vaty->Post();
+    }
+    unit.commit();
 }
 
 namespace {

@@ -40,9 +40,6 @@ void advanceCounter(const QString& counterColumn);
 
 // Makes the visible row whose `column` equals `value` current; false when there is none.
 bool locate(Dataset* ds, const QString& column, const QVariant& value);
-// After a transaction was rolled back behind the dataset's back: reads it again, so it
-// shows what is stored, and makes the row whose id is `id` current again.
-void reread(Dataset* ds, const QVariant& id);
 
 // ---------------------------------------------------------------- VAT summary
 
@@ -73,7 +70,7 @@ Summary summarize(const std::vector<Position>& positions);
 // The visible positions of `zest` (a dataset over `zestaw`), in its order.
 std::vector<Position> positionsOf(const Dataset* zest);
 
-// Rewrites the summary table with `s` and the total in words, in one transaction.
+// Rewrites the summary table with `s` and the total in words, in one unit of work.
 void writeSummary(const Summary& s);
 
 // ---------------------------------------------------------------- printout

@@ -4,7 +4,7 @@
 #include "common/guard.h"
 #include "data/buyer.h"
 #include "data/fdb.h"
-#include "data/sqlite.h"
+#include "data/unitofwork.h"
 #include "data/values.h"
 #include "documents/dokumenty.h"
 #include "documents/fdprod.h"
@@ -150,10 +150,12 @@ void Tedok::showBuyer()
 void Tedok::newDocument(const QString& kind, const QString& counter)
 {
     gz::Dataset* dok = fdb->qdok;
-    // 1. Stored at once with its kind, so that it has its id before any position.
-    dok->Append();
+    // 1. Stored at once with its kind, so that it has its id before any position; a
+    // refused store leaves no row begun.
+    gz::NewRow row(dok);
     dok->setValue(u"Typ dokumentu"_s, kind);
     dok->Post();
+    row.keep();
     const QVariant id = dok->value(u"id"_s);
     // 2. No buyer yet.
     gz::docs::selectBuyer(gz::docs::kNoBuyer);
@@ -236,30 +238,12 @@ void Tedok::AdvGlowButton1Click()
     // 2.–3. The row and, for a new document, its counter: both stored or neither.
     const gz::docs::Kind* kind = gz::docs::kindOf(dok->value(u"Typ dokumentu"_s).toString());
     const bool advance = isNew() && kind;
-    const QVariant id = dok->value(u"id"_s);
-    std::vector<QVariant> typed;
-    for (int c = 0; c < dok->fieldCount(); ++c)
-        typed.push_back(dok->value(c));
-    try {
-        gz::Transaction tx(fdb->Connet);
+    // Refused, both stay as stored and the editor keeps what was typed for the next "Ok".
+    gz::inUnit([&] {
         dok->Post();
         if (advance)
             gz::docs::advanceCounter(kind->counter);
-        tx.commit();
-    } catch (...) {
-        if (advance)
-            gz::docs::reread(fdb->qnrdok, {});
-        if (!dok->isEditing()) {
-            // The row was stored in memory before the rollback: read what is stored and
-            // give the farmer back what was typed, the editor still open.
-            gz::docs::reread(dok, id);
-            dok->Edit();
-            for (int c = 0; c < dok->fieldCount() && c < int(typed.size()); ++c)
-                if (dok->value(c) != typed[size_t(c)])
-                    dok->setValue(c, typed[size_t(c)]);
-        }
-        throw;
-    }
+    });
 
     // 4. Printed at once; whatever the print says, the document is stored.
     gz::guarded(this, [this] { gz::docs::printDocument(this); });

@@ -3,7 +3,7 @@
 #include "common/shell.h"
 #include "data/buyer.h"
 #include "data/fdb.h"
-#include "data/sqlite.h"
+#include "data/unitofwork.h"
 #include "documents/dokumenty.h"
 #include "documents/fedok.h"
 #include <QComboBox>
@@ -96,21 +96,14 @@ void Tldok::AdvGlowButton5Click()
     gz::Dataset* zest = fdb->qzest;
     const QVariant id = dok->value(u"id"_s);
     // The document and its positions go together, or neither.
-    try {
-        gz::Transaction tx(fdb->Connet);
-        zest->restrictTo(u"idd"_s, id);
-        while (zest->RecordCount() > 0) {
-            zest->First();
-            zest->Delete();
-        }
-        dok->Delete();
-        tx.commit();
-    } catch (...) {
-        // Nothing was deleted: both are read again to show what is stored.
-        gz::docs::reread(zest, QVariant());
-        gz::docs::reread(dok, id);
-        throw;
+    gz::UnitOfWork unit;
+    zest->restrictTo(u"idd"_s, id);
+    while (zest->RecordCount() > 0) {
+        zest->First();
+        zest->Delete();
     }
+    dok->Delete();
+    unit.commit();
 }
 
 void Tldok::AdvGlowButton6Click()

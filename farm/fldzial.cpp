@@ -29,13 +29,9 @@ Tldzial::Tldzial(QWidget* parent) : gz::ListWindow(parent)
 
 void Tldzial::setDefaults()
 {
-    try {
-        fdb->nextId(dataset());
-    } catch (...) {
-        // Without its identifier the new plot is not begun at all.
-        dataset()->Cancel();
-        throw;
-    }
+    // Without its identifier the new plot is not begun at all (the list's add step
+    // drops it).
+    fdb->nextId(dataset());
 }
 
 std::optional<Tldzial::Plot> Tldzial::choosePlot()

@@ -2,6 +2,7 @@
 #include "common/dbcontrols.h"
 #include "data/fdb.h"
 #include "data/values.h"
+#include "data/unitofwork.h"
 #include "livestock/ffinanse.h"
 #include "livestock/fpotom.h"
 #include "livestock/fwaga.h"
@@ -194,14 +195,10 @@ void Tebyd::writeUnbound()
 
 void Tebyd::addSub(gz::Dataset* ds, SubRecordEditor* w)
 {
-    ds->Append();
-    try {
-        // Carrying the animal's id, the row shows in the restricted list at once.
-        ds->setValue(u"id"_s, dataset()->value(u"id"_s));
-    } catch (...) {
-        ds->Cancel();
-        throw;
-    }
+    gz::NewRow row(ds);
+    // Carrying the animal's id, the row shows in the restricted list at once.
+    ds->setValue(u"id"_s, dataset()->value(u"id"_s));
+    row.keep();
     w->showFor(QDate::currentDate());
 }
 

@@ -1,5 +1,6 @@
 #include "livestock/frasy.h"
 #include "data/fdb.h"
+#include "data/unitofwork.h"
 #include "livestock/feras.h"
 #include "livestock/species.h"
 
@@ -35,13 +36,9 @@ void Trasy::AdvGlowButton3Click()
         return;
     gz::Dataset* ds = fdb->*s->breeds;
     eras->bindTo(ds);
-    ds->Append();
-    try {
-        fdb->nextId(ds);
-    } catch (...) {
-        ds->Cancel(); // a half-made row would be stored by the next move
-        throw;
-    }
+    gz::NewRow row(ds); // a half-made row would be stored by the next move
+    fdb->nextId(ds);
+    row.keep();
     eras->setWindowTitle(s->breedCaption);
     eras->showModal();
 }

@@ -1,6 +1,7 @@
 #include "livestock/frbyd.h"
 #include "planner/fplan.h"
 #include "data/fdb.h"
+#include "data/unitofwork.h"
 #include "livestock/febyd.h"
 #include "livestock/species.h"
 #include "reports/fwydr.h"
@@ -52,18 +53,15 @@ void Trbyd::AdvGlowButton3Click()
 {
     const Species* s = speciesOfRegister(windowTitle());
     gz::Dataset* ds = fdb->qswinie;
-    ds->Insert();
-    try {
-        fdb->nextId(ds);
-        // The columns hold dates only: the day is what the herd book records.
-        const QDate today = QDate::currentDate();
-        for (const QString& c : {u"datadod"_s, u"dataprzyb"_s, u"dataur"_s, u"mdata"_s, u"odata"_s})
-            ds->setValue(c, today);
-        ebyd->prepare(windowTitle(), s, ds->value(u"id"_s));
-    } catch (...) {
-        ds->Cancel(); // a half-made animal would be stored by the next move
-        throw;
-    }
+    // A half-made animal would be stored by the next move: it is dropped on any failure.
+    gz::NewRow row(ds, gz::NewRow::BeforeCurrent);
+    fdb->nextId(ds);
+    // The columns hold dates only: the day is what the herd book records.
+    const QDate today = QDate::currentDate();
+    for (const QString& c : {u"datadod"_s, u"dataprzyb"_s, u"dataur"_s, u"mdata"_s, u"odata"_s})
+        ds->setValue(c, today);
+    ebyd->prepare(windowTitle(), s, ds->value(u"id"_s));
+    row.keep();
     ebyd->showModal();
 }
 

@@ -2,6 +2,7 @@
 #include "common/dbcontrols.h"
 #include "data/fdb.h"
 #include "common/fieldrows.h"
+#include "data/unitofwork.h"
 #include "warehouse/fdchskl.h"
 #include <QComboBox>
 #include <QFormLayout>
@@ -163,8 +164,11 @@ void Tdchem::writeUnbound()
 void Tdchem::AdvGlowButton1Click()
 {
     // The periods and permits typed on the pesticide page go with the stock.
-    fdb->qchskl->ApplyUpdates();
-    gz::EditorWindow::AdvGlowButton1Click();
+    gz::inUnit([this] {
+        fdb->qchskl->ApplyUpdates();
+        storeRow();
+    });
+    done(QDialog::Accepted);
 }
 
 void Tdchem::AdvGlowButton2Click()
@@ -179,17 +183,10 @@ void Tdchem::AdvGlowButton3Click()
     gz::Dataset* stock = dataset();
     gz::Dataset* rows = fdb->qchskl;
     const QVariant stockId = stock->value(u"id"_s);
-    const int previous = rows->recNo();
-    rows->Append();
-    try {
-        fdb->nextId(rows);
-        rows->setValue(u"idchem"_s, stockId);
-    } catch (...) {
-        if (fdb->tid->isEditing())
-            fdb->tid->Cancel();
-        gz::dropNew(rows, previous);
-        throw;
-    }
+    gz::NewRow row(rows);
+    fdb->nextId(rows);
+    rows->setValue(u"idchem"_s, stockId);
+    row.keep();
     dchskl->showModal();
 }
 

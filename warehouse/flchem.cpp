@@ -2,6 +2,7 @@
 #include "common/guard.h"
 #include "data/fdb.h"
 #include "common/fieldrows.h"
+#include "data/unitofwork.h"
 #include "reports/fwydr.h"
 #include "warehouse/fdchem.h"
 #include <QComboBox>
@@ -58,18 +59,10 @@ void Tlchem::AdvGlowButton2Click()
 
 void Tlchem::AdvGlowButton3Click()
 {
-    gz::Dataset* ds = dataset();
-    const int previous = ds->recNo();
-    ds->Append();
-    try {
-        fdb->nextId(ds);
-    } catch (...) {
-        // Without its id the stock is not begun, and the counter stays as it was.
-        if (fdb->tid->isEditing())
-            fdb->tid->Cancel();
-        gz::dropNew(ds, previous);
-        throw;
-    }
+    // Without its id the stock is not begun.
+    gz::NewRow row(dataset());
+    fdb->nextId(dataset());
+    row.keep();
     dchem->ComboBox1->setCurrentIndex(0);
     dchem->ComboBox1CloseUp();
     dchem->showModal();

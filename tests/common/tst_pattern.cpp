@@ -1,13 +1,16 @@
 // The list-and-editor pattern, driven as a user drives it: buttons clicked, fields typed,
 // results read from the database file with independent SQL.
 #include "common/dbcontrols.h"
+#include "common/guard.h"
 #include "common/windows.h"
 #include "data/fdb.h"
 #include "tests/support/testenv.h"
 #include "tests/support/ui.h"
 #include <QFormLayout>
+#include <QMessageBox>
 #include <QTest>
 #include <memory>
+#include <sqlite3.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace gz;
@@ -272,6 +275,78 @@ private slots:
         QCOMPARE(shown.size(), 1);
         QVERIFY(stillOpen);
         QCOMPARE(sqlValue(env->agro(), u"select Nazwa from zestmasz"_s).toString(), u"Orka zimowa"_s);
+    }
+
+    // "Ok" while another program holds the file: the farmer is told in plain words, the
+    // editor stays with what was typed, nothing is written; the next "Ok" stores the row once.
+    void lockedSaveKeepsTheEditorAndStoresOnRetry_data()
+    {
+        QTest::addColumn<QString>("dataset");
+        QTest::addColumn<QString>("table");
+        QTest::newRow("cached") << u"qkont"_s << u"kontener"_s;
+        QTest::newRow("immediate") << u"qzestaw"_s << u"zestmasz"_s;
+    }
+    void lockedSaveKeepsTheEditorAndStoresOnRetry()
+    {
+        QFETCH(QString, dataset);
+        QFETCH(QString, table);
+        Dataset* ds = fdb->dataset(dataset);
+        const int before = ds->RecordCount();
+        List window(ds, table);
+        QStringList shown;
+        bool stillOpen = false;
+        QString typed;
+        onModal([&](QWidget* e) {
+            typeInto(e, u"Nazwa"_s, u"Kosz"_s);
+            {
+                WriteLock lock(env->agro());
+                shown = messagesWhile([&] { click(e, u"Ok"_s); });
+            }
+            stillOpen = e->isVisible();
+            typed = fieldByLabel(e, u"Nazwa"_s)->property("text").toString();
+            QCOMPARE(sqlValue(env->agro(), u"select count(*) from "_s + table).toInt(), before);
+            click(e, u"Ok"_s);
+        });
+        click(&window, u"Dodaj"_s);
+        QCOMPARE(shown, QStringList {u"Plik bazy danych jest zajęty przez inny program. Zamknij go i spróbuj ponownie."_s});
+        QVERIFY(stillOpen);
+        QCOMPARE(typed, u"Kosz"_s);
+        QCOMPARE(sqlValue(env->agro(), u"select count(*) from %1 where Nazwa = 'Kosz'"_s.arg(table)).toInt(), 1);
+        QCOMPARE(sqlValue(env->agro(), u"select count(*) from "_s + table).toInt(), before + 1);
+        QCOMPARE(ds->RecordCount(), before + 1);
+        QCOMPARE(ds->pendingCount(), 0);
+    }
+
+    // The guard tells a busy or locked file in plain words and keeps SQLite's own text in
+    // the box's details; any other error is shown by its own text.
+    void guardNamesABusyFileInPlainWords_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("details");
+        const QString busy = u"Plik bazy danych jest zajęty przez inny program. Zamknij go i spróbuj ponownie."_s;
+        QTest::newRow("busy") << SQLITE_BUSY << busy << u"database is locked"_s;
+        QTest::newRow("locked, extended code") << SQLITE_LOCKED_SHAREDCACHE << busy << u"database table is locked"_s;
+        QTest::newRow("constraint") << SQLITE_CONSTRAINT_UNIQUE << u"UNIQUE constraint failed: t.a"_s << QString();
+        QTest::newRow("the data layer's own") << 0 << u"Zbiór danych x jest pusty"_s << QString();
+    }
+    void guardNamesABusyFileInPlainWords()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, text);
+        QFETCH(QString, details);
+        const QString sqliteText = details.isEmpty() ? text : details;
+        QString shownText, shownDetails;
+        onModal([&](QWidget* m) {
+            auto* box = qobject_cast<QMessageBox*>(m);
+            QVERIFY(box);
+            shownText = box->text();
+            shownDetails = box->detailedText();
+            box->done(QMessageBox::Ok);
+        });
+        QVERIFY(!guarded(nullptr, [&] { throw DbError(sqliteText, u"update t set a = 1"_s, code); }));
+        QCOMPARE(shownText, text);
+        QCOMPARE(shownDetails, details);
     }
 
     void aRowAddedInOneWindowShowsInAnother()

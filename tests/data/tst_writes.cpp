@@ -3,6 +3,7 @@
 // sqlite3 connection.
 #include "planner/fplan.h"
 #include "data/fdb.h"
+#include "data/unitofwork.h"
 #include "tests/support/testenv.h"
 #include "tests/support/ui.h"
 #include <QPlainTextEdit>
@@ -152,11 +153,139 @@ private slots:
             QCOMPARE(e.dataset(), u"qkont"_s);
             QVERIFY(!e.statement().isEmpty());
         }
-        QCOMPARE(ds->pendingCount(), 2);
+        // As it was before ApplyUpdates: the change pending, the new row still being added.
+        QCOMPARE(ds->pendingCount(), 1);
+        QCOMPARE(ds->state(), Dataset::dsInsert);
+        QCOMPARE(ds->value(u"Nazwa"_s).toString(), u"Beczka"_s);
         QCOMPARE(other.exec("COMMIT"), QString());
         ds->ApplyUpdates();
         QCOMPARE(sql(env->agro(), u"select Nazwa, Symbol from kontener order by Nazwa"_s),
                  (QList<QVariantList> {{u"Beczka"_s, QVariant()}, {u"Silos"_s, u"S1"_s}}));
+    }
+
+    // Writes of several datasets in one unit stand or fall together: the last one refused,
+    // the files hold none of them and every dataset shows what they hold, still open; run
+    // again once the refusal is gone, the unit stores everything exactly once.
+    void unitStandsOrFallsTogether_data()
+    {
+        QTest::addColumn<bool>("locked");
+        QTest::newRow("the table refuses the row") << false;
+        QTest::newRow("the other file is locked") << true;
+    }
+    void unitStandsOrFallsTogether()
+    {
+        QFETCH(bool, locked);
+        sqlExec(env->agro(), u"insert into kontener (Nazwa) values ('Silos')"_s);
+        sqlExec(env->agro(), u"insert into zestmasz (id, Nazwa) values (1, 'Orka')"_s);
+        Dataset* cached = fdb->qkont;
+        Dataset* immediate = fdb->qzestaw;
+        Dataset* last = locked ? fdb->qzest : fdb->qzestaw2; // on lumivara / on agro.db
+        const QString lastTable = locked ? u"zestaw"_s : u"zestmasz2"_s;
+        const QString lastFile = locked ? env->lumivara() : env->agro();
+        reopen(cached);
+        reopen(immediate);
+        const int lastRows = last->RecordCount();
+        auto run = [&] {
+            gz::UnitOfWork unit;
+            cached->Edit();
+            cached->setValue(u"Symbol"_s, u"S1"_s);
+            cached->ApplyUpdates();
+            immediate->Delete();
+            last->Append();
+            last->setValue(locked ? u"idd"_s : u"Maszyna"_s, 1);
+            last->Post();
+            unit.commit();
+        };
+        if (!locked)
+            sqlExec(env->agro(), u"create trigger nie before insert on zestmasz2 begin select raise(abort, 'odmowa'); end"_s);
+        {
+            std::unique_ptr<WriteLock> lock;
+            if (locked)
+                lock = std::make_unique<WriteLock>(env->lumivara());
+            QVERIFY_THROWS_EXCEPTION(DbError, run());
+        }
+        QCOMPARE(sql(env->agro(), u"select Nazwa, Symbol from kontener"_s), (QList<QVariantList> {{u"Silos"_s, QVariant()}}));
+        QCOMPARE(sql(env->agro(), u"select id, Nazwa from zestmasz"_s), (QList<QVariantList> {{1, u"Orka"_s}}));
+        QCOMPARE(sqlValue(lastFile, u"select count(*) from "_s + lastTable).toInt(), lastRows);
+        for (Dataset* ds : {cached, immediate, last}) {
+            QVERIFY2(ds->Active(), qPrintable(ds->name()));
+            QCOMPARE(ds->state(), Dataset::dsBrowse);
+            QCOMPARE(ds->pendingCount(), 0);
+        }
+        QVERIFY(cached->value(u"Symbol"_s).isNull());
+        QCOMPARE(names(immediate, u"Nazwa"_s), QStringList {u"Orka"_s});
+        QCOMPARE(last->RecordCount(), lastRows);
+
+        if (!locked)
+            sqlExec(env->agro(), u"drop trigger nie"_s);
+        run();
+        QCOMPARE(sql(env->agro(), u"select Nazwa, Symbol from kontener"_s), (QList<QVariantList> {{u"Silos"_s, u"S1"_s}}));
+        QCOMPARE(sqlValue(env->agro(), u"select count(*) from zestmasz"_s).toInt(), 0);
+        QCOMPARE(sqlValue(lastFile, u"select count(*) from "_s + lastTable).toInt(), lastRows + 1);
+        QCOMPARE(last->RecordCount(), lastRows + 1);
+    }
+
+    // A dataset's followers read the file again only once a unit's writes are stored: a
+    // rolled-back unit leaves them showing what the file holds.
+    void followersReadOnlyWhatIsStored()
+    {
+        fdb->qkontrdok->setFiltered(false);
+        const int before = fdb->qkontrdok->RecordCount();
+        {
+            gz::UnitOfWork unit;
+            fdb->qkontr->Append();
+            fdb->qkontr->setValue(u"Nazwa"_s, u"Agro-Pol"_s);
+            fdb->qkontr->ApplyUpdates();
+            QCOMPARE(fdb->qkontrdok->RecordCount(), before); // not yet stored
+        }
+        QCOMPARE(fdb->qkontrdok->RecordCount(), before);
+        QCOMPARE(sqlValue(env->agro(), u"select count(*) from kontrahent"_s).toInt(), before);
+        gz::inUnit([] {
+            fdb->qkontr->Append();
+            fdb->qkontr->setValue(u"Nazwa"_s, u"Agro-Pol"_s);
+            fdb->qkontr->ApplyUpdates();
+        });
+        QCOMPARE(fdb->qkontrdok->RecordCount(), before + 1);
+    }
+
+    // A rowid SQLite gave again to a row another program added, after it deleted ours,
+    // does not make that row ours: a change of ours is refused as of a deleted row, a
+    // deletion finds nothing to delete, and the other program's row stays as it stored it.
+    void reusedRowidIsAnotherRow_data()
+    {
+        QTest::addColumn<bool>("deleting");
+        QTest::newRow("change") << false;
+        QTest::newRow("deletion") << true;
+    }
+    void reusedRowidIsAnotherRow()
+    {
+        QFETCH(bool, deleting);
+        sqlExec(env->agro(), u"insert into dzialki (id, nr, nazwagminy) values (1, '1/1', 'Biała'), (2, '2/2', 'Biała')"_s);
+        Dataset* ds = fdb->qdzial;
+        reopen(ds);
+        Other other(env->agro());
+        QCOMPARE(other.exec("delete from dzialki where id = 2; insert into dzialki (id, nr, nazwagminy) values (7, '2/2', 'Biała')"),
+                 QString());
+        QCOMPARE(sqlValue(env->agro(), u"select rowid from dzialki where id = 7"_s).toInt(), 2); // the freed rowid again
+        ds->moveTo(1);
+        if (deleting) {
+            ds->Delete();
+            ds->ApplyUpdates();
+        } else {
+            ds->Edit();
+            ds->setValue(u"nazwagminy"_s, u"Janów"_s);
+            try {
+                ds->ApplyUpdates();
+                QFAIL("the refusal must be reported");
+            } catch (const DbError& e) {
+                QCOMPARE(e.text(), u"Wiersz „2/2” został usunięty poza programem; zmiana nie została zapisana."_s);
+            }
+        }
+        QCOMPARE(sql(env->agro(), u"select id, nr, nazwagminy from dzialki order by id"_s),
+                 (QList<QVariantList> {{1, u"1/1"_s, u"Biała"_s}, {7, u"2/2"_s, u"Biała"_s}}));
+        QCOMPARE(names(ds, u"id"_s), QStringList {u"1"_s});
+        reopen(ds);
+        QCOMPARE(names(ds, u"id"_s), (QStringList {u"1"_s, u"7"_s}));
     }
 
     // After each operation no read is left open: another program can write at once.

@@ -69,6 +69,9 @@ private slots:
     void refusedCounterLeavesEditorOpen();
     void refusedDocumentSaveLeavesEditorOpen();
     void emptyListMessages();
+    void lockedOkSavesOnceOnRetry();
+    void lockedDeleteKeepsDocument();
+    void lockedPrintPrintsLater();
 };
 
 void TestDocuments::windowsAndMenu()
@@ -824,6 +827,130 @@ void TestDocuments::emptyListMessages()
     });
     QCOMPARE(shown, (QStringList {u"Wybierz dokument"_s, u"Dodaj pozycję produktów i/lub usług zanim wydrukujesz."_s}));
     QCOMPARE(sqlValue(p.lumivara(), u"select count(*) from Vaty"_s).toInt(), 0);
+}
+
+namespace {
+const QString kBusy = u"Plik bazy danych jest zajęty przez inny program. Zamknij go i spróbuj ponownie."_s;
+}
+
+// "Ok" while another program holds the file: the farmer is told, the editor keeps what was
+// typed, and the next "Ok" stores the document and advances its counter exactly once; the
+// numbering goes on as usual afterwards.
+void TestDocuments::lockedOkSavesOnceOnRetry()
+{
+    Program p;
+    QStringList shown;
+    bool open = false;
+    QString number;
+    Printed printed;
+    onModal([&](QWidget* ed) {
+        typeInto(ed, u"Nr dokumentu"_s, u"12/2014 A"_s);
+        addPosition(ed, u"Pszenica"_s, u"100"_s, u"2"_s, u"8"_s);
+        {
+            WriteLock lock(p.lumivara());
+            shown = messagesWhile([&] { click(ed, u"Ok"_s); });
+        }
+        open = ed->isVisible();
+        number = fieldByLabel(ed, u"Nr dokumentu"_s)->property("text").toString();
+        expectPrint(printed);
+        click(ed, u"Ok"_s);
+    });
+    p.command(u"faktura"_s);
+    QCOMPARE(shown, QStringList {kBusy});
+    QVERIFY(open);
+    QCOMPARE(number, u"12/2014 A"_s);
+    QVERIFY(printed.previewShown);
+    QCOMPARE(sql(p.lumivara(), u"select \"Typ dokumentu\", \"Nr dokumentu\" from dokumenty"_s),
+             (QList<QVariantList> {{u"Faktura Vat"_s, u"12/2014 A"_s}}));
+    QCOMPARE(sqlValue(p.lumivara(), u"select count(*) from zestaw"_s).toInt(), 1);
+    QCOMPARE(p.counters().first(), (QVariantList {13, 3, 5, 7, 9}));
+    // The next document is offered the next number; the numbering window shows the counters.
+    QString offered;
+    onModal([&](QWidget* ed) {
+        offered = fieldByLabel(ed, u"Nr dokumentu"_s)->property("text").toString();
+        click(ed, u"Anuluj"_s);
+    });
+    p.command(u"faktura"_s);
+    QCOMPARE(offered, u"13/2014"_s);
+    QStringList counters;
+    bool editable = false;
+    onModal([&](QWidget* w) {
+        for (const QString& label : {u"Faktura"_s, u"Faktura RR"_s, u"Faktura ProForma"_s, u"Rachunek"_s, u"Zamówienie"_s})
+            counters << fieldByLabel(w, label)->property("text").toString();
+        editable = !fieldByLabel(w, u"Faktura"_s)->property("readOnly").toBool();
+        click(w, u"Ok"_s);
+    });
+    p.command(u"Numeracjadokumentw1"_s);
+    QCOMPARE(counters, (QStringList {u"13"_s, u"3"_s, u"5"_s, u"7"_s, u"9"_s}));
+    QVERIFY(editable);
+}
+
+// "Usuń  dokument" refused by the lock: the document and its positions stay, in the file
+// and in the list, and the editor can still add a position; deleted later, both go.
+void TestDocuments::lockedDeleteKeepsDocument()
+{
+    Program p([](const TestFolder& t) {
+        seedBasics(t);
+        seedDocument(t, u"Rachunek"_s, u"2/2014"_s, {{u"B"_s, 2, 1, 0}, {u"C"_s, 3, 1, 0}});
+    });
+    QStringList shown;
+    int listed = -1;
+    Printed printed;
+    inList([&](QWidget* list) {
+        clickRow(ldok->grid(), 0);
+        {
+            WriteLock lock(p.lumivara());
+            shown = messagesWhile([&] { click(list, u"Usuń  dokument"_s); });
+        }
+        listed = ldok->grid()->model()->rowCount();
+        onModal([&](QWidget* ed) {
+            addPosition(ed, u"D"_s, u"4"_s, u"1"_s);
+            expectPrint(printed);
+            click(ed, u"Ok"_s);
+        });
+        click(list, u"Edytuj dokument"_s);
+    });
+    QCOMPARE(shown, QStringList {kBusy});
+    QCOMPARE(listed, 1);
+    QCOMPARE(sql(p.lumivara(), u"select Nazwa from zestaw order by id"_s),
+             (QList<QVariantList> {{u"B"_s}, {u"C"_s}, {u"D"_s}}));
+    QCOMPARE(sqlValue(p.lumivara(), u"select count(*) from dokumenty"_s).toInt(), 1);
+    QVERIFY(printed.previewShown);
+    inList([&](QWidget* list) {
+        clickRow(ldok->grid(), 0);
+        click(list, u"Usuń  dokument"_s);
+    });
+    QCOMPARE(sqlValue(p.lumivara(), u"select count(*) from dokumenty"_s).toInt(), 0);
+    QCOMPARE(sqlValue(p.lumivara(), u"select count(*) from zestaw"_s).toInt(), 0);
+}
+
+// "Drukuj" refused by the lock: no preview, the summary table as it was; the next
+// "Drukuj" prints.
+void TestDocuments::lockedPrintPrintsLater()
+{
+    Program p([](const TestFolder& t) {
+        seedBasics(t);
+        sqlExec(t.lumivara(), u"insert into Vaty (vat, wartn, kwvat, wartb, kwota, kwsl) values ('5', 1, 1, 1, 1, 'x')"_s);
+        seedDocument(t, u"Faktura Vat"_s, u"1/2014"_s, {{u"A"_s, 10, 1, 23}});
+    });
+    const QList<QVariantList> before = vaty(p);
+    QStringList shown;
+    Printed printed;
+    inList([&](QWidget* list) {
+        clickRow(ldok->grid(), 0);
+        {
+            WriteLock lock(p.lumivara());
+            shown = messagesWhile([&] { click(list, u"Drukuj"_s); });
+        }
+        QCOMPARE(vaty(p), before);
+        expectPrint(printed);
+        click(list, u"Drukuj"_s);
+    });
+    QCOMPARE(shown, QStringList {kBusy});
+    QVERIFY(printed.previewShown);
+    const auto stored = vaty(p);
+    QCOMPARE(stored.size(), 1);
+    QCOMPARE(stored[0][0].toString(), u"23"_s);
 }
 
 QTEST_MAIN(TestDocuments)

@@ -310,6 +310,36 @@ private slots:
         QCOMPARE(fdb->qdzial->pendingCount(), 0);
     }
 
+    // Another program deleted a plot and added one that SQLite gave the same rowid: the
+    // farmer's change of the deleted plot is refused as of a deleted row, the new plot is
+    // neither overwritten nor shown in its place, and the list shows no row twice.
+    void plotReplacedElsewhere()
+    {
+        storePlots();
+        sqlExec(env->agro(), u"delete from dzialki where id = 3"_s);
+        sqlExec(env->agro(), u"insert into dzialki (id, nr, nazwagminy) values (9, '78', 'Gmina D')"_s);
+        QCOMPARE(sqlValue(env->agro(), u"select rowid from dzialki where id = 9"_s).toInt(), 3);
+        QStringList listed;
+        const QStringList messages = messagesWhile([&] {
+            onModal([&](QWidget* list) {
+                clickRow(ldzial->grid(), 2);
+                onModal([&](QWidget* editor) {
+                    typeInto(editor, u"Nazwa gminy"_s, u"Gmina Nowa"_s);
+                    click(editor, u"Ok"_s);
+                    click(editor, u"Anuluj"_s);
+                });
+                click(list, u"Edytuj działkę"_s);
+                listed = column(ldzial->grid());
+                click(list, u"Ok"_s);
+            });
+            ldzial->showModal();
+        });
+        QCOMPARE(messages, (QStringList {u"Wiersz „77” został usunięty poza programem; zmiana nie została zapisana."_s}));
+        QCOMPARE(listed, (QStringList {u"101/1"_s, u"102/3"_s}));
+        QCOMPARE(sql(env->agro(), u"select id, nr, nazwagminy from dzialki order by id"_s),
+                 (QList<QVariantList> {{1, u"101/1"_s, u"Gmina A"_s}, {2, u"102/3"_s, u"Gmina B"_s}, {9, u"78"_s, u"Gmina D"_s}}));
+    }
+
     // "Usuń  działkę" deletes the chosen plot at once and writes it; on an empty list it
     // does nothing and says nothing.
     void deletePlot()

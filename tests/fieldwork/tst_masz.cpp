@@ -398,7 +398,7 @@ private slots:
                     WriteLock lock(f.agro());
                     const QStringList shown = messagesWhile([&] { click(name, u"Ok"_s); });
                     QCOMPARE(shown.size(), 1);
-                    QVERIFY2(shown.first().contains(u"locked"_s), qPrintable(shown.first()));
+                    QCOMPARE(shown.first(), u"Plik bazy danych jest zajęty przez inny program. Zamknij go i spróbuj ponownie."_s);
                 }
                 QVERIFY(name->isVisible());
                 click(name, u"Anuluj"_s);
@@ -430,6 +430,42 @@ private slots:
         zestaw->showModal();
         QCOMPARE(sqlValue(f.agro(), u"select count(*) from zestmasz"_s).toInt(), 2);
         QCOMPARE(f.setRows().size(), 3);
+    }
+
+    // "Usuń  maszynę" refused by another program's lock: the farmer is told in plain words,
+    // the machine stays in the file and in the list, and the next "Ok" of another machine
+    // leaves it there; deleted once the lock is gone, it goes, alone.
+    void lockedDeleteKeepsMachine()
+    {
+        Fixture f;
+        QStringList shown, listed;
+        onModal([&](QWidget* list) {
+            clickRow(llmasz->grid(), 1);
+            {
+                WriteLock lock(f.agro());
+                shown = messagesWhile([&] { click(list, u"Usuń  maszynę"_s); });
+            }
+            listed = column(llmasz->grid());
+            clickRow(llmasz->grid(), 0);
+            onModal([&](QWidget* editor) {
+                type(editor, u"ComboBox1"_s, u"Traktor"_s);
+                click(editor, u"Ok"_s);
+            });
+            click(list, u"Edytuj maszynę"_s);
+            QCOMPARE(f.machines().size(), 3);
+            clickRow(llmasz->grid(), 1);
+            click(list, u"Usuń  maszynę"_s);
+            click(list, u"Ok"_s);
+        });
+        llmasz->showModal();
+        QCOMPARE(shown, QStringList {u"Plik bazy danych jest zajęty przez inny program. Zamknij go i spróbuj ponownie."_s});
+        QCOMPARE(listed, (QStringList {u"Ursus C-360"_s, u"Pług Kverneland"_s, u"Pilmet 2000"_s}));
+        const auto rows = f.machines();
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0].mid(0, 2), (QVariantList {u"Ursus C-360"_s, u"Traktor"_s}));
+        QCOMPARE(rows[1].first().toString(), u"Pilmet 2000"_s);
+        QCOMPARE(column(llmasz->grid()), (QStringList {u"Ursus C-360"_s, u"Pilmet 2000"_s}));
+        QCOMPARE(fdb->qmasz->pendingCount(), 0);
     }
 
     // The menu entries are enabled and open their windows; the machine list opened from

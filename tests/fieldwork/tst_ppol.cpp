@@ -492,7 +492,7 @@ private slots:
                 WriteLock lock(f.agro());
                 const QStringList shown = messagesWhile([&] { click(list, u"Dodaj pracę"_s); });
                 QCOMPARE(shown.size(), 1);
-                QVERIFY2(shown.first().contains(u"locked"_s), qPrintable(shown.first()));
+                QCOMPARE(shown.first(), u"Plik bazy danych jest zajęty przez inny program. Zamknij go i spróbuj ponownie."_s);
             }
             QVERIFY(!szppol->isVisible());
             QCOMPARE(fdb->qpracepol->state(), gz::Dataset::dsBrowse);

@@ -353,6 +353,42 @@ private slots:
         QCOMPARE(fdb->qchskl->pendingCount(), 0);
     }
 
+    // "Usuń" of an ingredient refused by another program's lock: the ingredient stays in
+    // the file and in the list, the stock's "Ok" leaves it there, and once the lock is
+    // gone "Usuń" removes it alone.
+    void lockedIngredientDeleteKeepsIt()
+    {
+        Fixture f;
+        QStringList shown, listed, after;
+        onModal([&](QWidget* list) {
+            onModal([&](QWidget* editor) {
+                clickRow(dchem->ingredients->grid(), 1);
+                {
+                    WriteLock lock(f.agro());
+                    shown = messagesWhile([&] { click(editor, u"Usuń"_s); });
+                }
+                listed = column(dchem->ingredients->grid(), 2);
+                click(editor, u"Ok"_s);
+            });
+            click(list, u"Edytuj"_s);
+            QCOMPARE(sqlValue(f.agro(), u"select count(*) from chskl where idchem = 100"_s).toInt(), 2);
+            onModal([&](QWidget* editor) {
+                clickRow(dchem->ingredients->grid(), 1);
+                click(editor, u"Usuń"_s);
+                after = column(dchem->ingredients->grid(), 2);
+                click(editor, u"Ok"_s);
+            });
+            click(list, u"Edytuj"_s);
+            click(list, u"Ok"_s);
+        });
+        lchem->showModal();
+        QCOMPARE(shown, QStringList {u"Plik bazy danych jest zajęty przez inny program. Zamknij go i spróbuj ponownie."_s});
+        QCOMPARE(listed, (QStringList {u"Azot (N)"_s, u"Siarka (S)"_s}));
+        QCOMPARE(after, QStringList {u"Azot (N)"_s});
+        QCOMPARE(sql(f.agro(), u"select id from chskl order by id"_s), (QList<QVariantList> {{200}, {202}}));
+        QCOMPARE(f.stocks().size(), 4);
+    }
+
     void badContentWritesNothing()
     {
         Fixture f;
