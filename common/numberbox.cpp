@@ -2,6 +2,7 @@
 #include "common/dbcontrols.h"
 #include "data/values.h"
 #include <QLabel>
+#include <QPainter>
 #include <QLineEdit>
 #include <algorithm>
 #include <cmath>
@@ -9,6 +10,38 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace gz {
+
+namespace {
+
+// The unit at the right end of a number box: drawn, not a label of its own, so that it
+// is read with the box (its description) and takes no clicks.
+class UnitMark : public QWidget
+{
+public:
+    UnitMark(const QString& unit, QWidget* parent) : QWidget(parent), m_unit(unit)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    void setUnit(const QString& unit)
+    {
+        m_unit = unit;
+        update();
+    }
+    int advance() const { return fontMetrics().horizontalAdvance(m_unit) + 6; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setPen(palette().color(QPalette::PlaceholderText));
+        p.drawText(rect().adjusted(0, 0, -3, 0), Qt::AlignRight | Qt::AlignVCenter, m_unit);
+    }
+
+private:
+    QString m_unit;
+};
+
+} // namespace
 
 NumberBox::NumberBox(const num::Spec& spec, QWidget* parent) : QAbstractSpinBox(parent)
 {
@@ -40,13 +73,10 @@ void NumberBox::setSpec(const num::Spec& spec)
         lineEdit()->setTextMargins(0, 0, 0, 0);
         return;
     }
-    if (!m_unit) {
-        m_unit = new QLabel(lineEdit());
-        m_unit->setObjectName(u"unit"_s);
-        m_unit->setAttribute(Qt::WA_TransparentForMouseEvents);
-        m_unit->setForegroundRole(QPalette::PlaceholderText);
-    }
-    m_unit->setText(m_spec.unit);
+    if (!m_unit)
+        m_unit = new UnitMark(m_spec.unit, lineEdit());
+    static_cast<UnitMark*>(m_unit)->setUnit(m_spec.unit);
+    setAccessibleDescription(m_spec.unit);
     placeUnit();
 }
 
@@ -76,7 +106,8 @@ void NumberBox::setValue(const QVariant& v)
 {
     m_shown = v;
     m_typed = false;
-    lineEdit()->setText(num::forEditing(v));
+    // Amounts in złoty and grosze are shown with both decimals, as they are written.
+    lineEdit()->setText(num::forEditing(v, m_spec.decimals == 2 ? 2 : 0));
     lineEdit()->setCursorPosition(0);
 }
 
@@ -134,7 +165,7 @@ void NumberBox::placeUnit()
 {
     if (!m_unit)
         return;
-    const int w = m_unit->fontMetrics().horizontalAdvance(m_spec.unit) + 4;
+    const int w = static_cast<UnitMark*>(m_unit)->advance();
     lineEdit()->setTextMargins(0, 0, w, 0);
     m_unit->setGeometry(lineEdit()->width() - w, 0, w, lineEdit()->height());
 }

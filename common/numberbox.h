@@ -2,7 +2,6 @@
 #include "data/numbers.h"
 #include <QAbstractSpinBox>
 
-class QLabel;
 
 namespace gz {
 
@@ -56,7 +55,7 @@ private:
     double m_step = 1;
     QString m_name;
     FieldLink* m_link;
-    QLabel* m_unit = nullptr;
+    QWidget* m_unit = nullptr; // the unit drawn at the right end of the text
     QVariant m_shown; // the stored value last shown or written
     bool m_typed = false;
 };

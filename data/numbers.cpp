@@ -211,7 +211,7 @@ QString shortest(double v, bool grouping)
     return grouping ? grouped(t, loc) : t;
 }
 
-QString forEditing(const QVariant& v)
+QString forEditing(const QVariant& v, int minDecimals)
 {
     if (!v.isValid() || v.isNull())
         return QString();
@@ -225,8 +225,13 @@ QString forEditing(const QVariant& v)
     case QMetaType::ULongLong:
         return shortest(double(v.toLongLong()), grouping);
     case QMetaType::Double:
-    case QMetaType::Float:
-        return shortest(v.toDouble(), grouping);
+    case QMetaType::Float: {
+        const QString all = shortest(v.toDouble(), grouping);
+        const qsizetype point = all.indexOf(QLocale().decimalPoint());
+        if (minDecimals > 0 && (point < 0 ? 0 : all.size() - point - 1) < minDecimals)
+            return fixed(v.toDouble(), minDecimals, grouping);
+        return all;
+    }
     default:
         return v.toString();
     }

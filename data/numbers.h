@@ -57,9 +57,9 @@ QString rangeText(const Spec& spec);
 QString fixed(double v, int decimals, bool grouping = true);
 // A number with all the decimals it holds and no exponent, in the system's form.
 QString shortest(double v, bool grouping = true);
-// A stored value (number, or text holding one) as a number box shows it for editing:
-// all its decimals, grouped. Anything else as it is.
-QString forEditing(const QVariant& v);
+// A stored value as a number box shows it for editing: all its decimals, at least
+// `minDecimals` of them (412,50 zł), grouped. Anything that is no number as it is.
+QString forEditing(const QVariant& v, int minDecimals = 0);
 // A stored value with `decimals` decimals and its unit, for showing; a value that is no
 // number as it is.
 QString display(const QVariant& v, int decimals, const QString& unit = QString());

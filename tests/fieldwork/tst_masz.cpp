@@ -5,6 +5,7 @@
 #include "common/dbcontrols.h"
 #include "data/fdb.h"
 #include "fieldwork/fllmasz.h"
+#include "common/numberbox.h"
 #include "fieldwork/flmasz.h"
 #include "fieldwork/fnzestaw.h"
 #include "fieldwork/fszzestaw.h"

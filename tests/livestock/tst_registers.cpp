@@ -415,7 +415,7 @@ void TestRegisters::editingSubRecords()
                 click(w, u"Ok"_s);
             });
             inSub(kSubTabs[3], 1, [&](QWidget* w) {
-                amountShown = qobject_cast<QLineEdit*>(fieldByLabel(w, u"Kwota"_s))->text();
+                amountShown = fieldByLabel(w, u"Kwota"_s)->property("text").toString();
                 click(w, u"Anuluj"_s);
             });
             click(e, u"AdvGlowButton14"_s);

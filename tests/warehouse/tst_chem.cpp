@@ -4,6 +4,7 @@
 #include "app/fgl.h"
 #include "app/program.h"
 #include "common/dbcontrols.h"
+#include "common/numberbox.h"
 #include "data/fdb.h"
 #include "reports/fwydr.h"
 #include "tests/support/testenv.h"
