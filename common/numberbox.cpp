@@ -107,7 +107,7 @@ void NumberBox::setValue(const QVariant& v)
     m_shown = v;
     m_typed = false;
     // Amounts in złoty and grosze are shown with both decimals, as they are written.
-    lineEdit()->setText(num::forEditing(v, m_spec.decimals == 2 ? 2 : 0));
+    lineEdit()->setText(num::forEditing(v, m_spec.unit == u"zł" && m_spec.decimals == 2 ? 2 : 0));
     lineEdit()->setCursorPosition(0);
 }
 

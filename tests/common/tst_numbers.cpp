@@ -5,13 +5,16 @@
 #include "common/dbcontrols.h"
 #include "common/numberbox.h"
 #include "tests/documents/doctest.h"
+#include "documents/dokumenty.h"
 #include "documents/fldok.h"
 #include "documents/fnrdok.h"
 #include "farm/fldzial.h"
+#include "fieldwork/fppol.h"
 #include "warehouse/flchem.h"
 #include "warehouse/flmatsiew.h"
 #include <QApplication>
 #include <QClipboard>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QTest>
 
@@ -88,6 +91,21 @@ Route route(const QString& name)
                 gl->action(u"faktura"_s)->trigger();
             },
             u"lumivara"_s, name == u"price" ? u"select \"Cena netto\" from zestaw"_s : u"select \"Ilość\" from zestaw"_s};
+}
+
+// Types a date into a picker part by part, as the farmer does.
+void typeDate(QWidget* window, const QString& name, const QDate& d)
+{
+    auto* picker = window->findChild<QDateEdit*>(name);
+    picker->setFocus();
+    const std::pair<QDateTimeEdit::Section, int> parts[] {
+        {QDateTimeEdit::DaySection, d.day()}, {QDateTimeEdit::MonthSection, d.month()},
+        {QDateTimeEdit::YearSection, d.year()}};
+    for (const auto& [section, value] : parts) {
+        picker->setSelectedSection(section);
+        QTest::keyClicks(picker, QString::number(value));
+    }
+    QCOMPARE(picker->date(), d);
 }
 
 } // namespace
@@ -218,6 +236,49 @@ private slots:
         });
         ldzial->showModal();
         QCOMPARE(sqlValue(p.agro(), u"select length(nr) from dzialki"_s).toInt(), longText.size());
+    }
+
+    // A field work cannot end before it starts; a one-day work is fine.
+    void workDates_data()
+    {
+        QTest::addColumn<QDate>("end");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("a day before the start") << QDate(2024, 9, 19) << false;
+        QTest::newRow("the same day") << QDate(2024, 9, 20) << true;
+    }
+    void workDates()
+    {
+        QFETCH(QDate, end);
+        QFETCH(bool, stored);
+        Program p(seed);
+        QStringList said;
+        onModal([&](QWidget* list) {
+            onModal([&](QWidget* details) {
+                typeDate(details, u"DateTimePicker1"_s, QDate(2024, 9, 20));
+                typeDate(details, u"DateTimePicker2"_s, end);
+                said = messagesWhile([&] { click(details, u"Ok"_s); });
+                if (details->isVisible())
+                    click(details, u"Anuluj"_s);
+            });
+            click(list, u"Dodaj pracę"_s);
+            click(list, u"Ok"_s);
+        });
+        ppol->showModal();
+        QCOMPARE(said, stored ? QStringList() : QStringList {u"Data zakończenia nie może być wcześniejsza niż data rozpoczęcia."_s});
+        const QVariantList dates = stored ? QVariantList {u"2024-09-20"_s, end.toString(Qt::ISODate)}
+                                          : QVariantList {QVariant(), QVariant()};
+        QCOMPARE(sql(p.agro(), u"select datar, dataz from prace order by id desc limit 1"_s).value(0), dates);
+    }
+
+    // A document's total is summed exactly up to its bound; past it the print is refused
+    // instead of showing a wrapped-round amount.
+    void documentTotalBound()
+    {
+        const gz::docs::Position largest {QVariant(23), 0, 0, gz::num::kMaxAmount};
+        std::vector<gz::docs::Position> positions(10000, largest);
+        QCOMPARE(gz::docs::summarize(positions).kwota, 1e13);
+        positions.push_back({QVariant(23), 0, 0, 0.01});
+        QVERIFY_THROWS_EXCEPTION(gz::DbError, gz::docs::summarize(positions));
     }
 
     // Every control of every window bound to a number column is the number box.
