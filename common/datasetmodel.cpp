@@ -1,9 +1,9 @@
 #include "common/datasetmodel.h"
+#include "data/numbers.h"
 #include "common/guard.h"
 #include <QFont>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QLocale>
 #include <QScrollBar>
 
 using namespace Qt::Literals::StringLiterals;
@@ -78,11 +78,8 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const
             const QVariant v = m_ds->valueAt(index.row(), f);
             bool isNumber = false;
             const double d = v.toDouble(&isNumber);
-            if (!v.isNull() && isNumber && v.metaType().id() != QMetaType::QString) {
-                QLocale loc;
-                loc.setNumberOptions(QLocale::OmitGroupSeparator);
-                return loc.toString(d, 'f', col.decimals);
-            }
+            if (!v.isNull() && isNumber && v.metaType().id() != QMetaType::QString)
+                return num::fixed(d, col.decimals);
         }
         return m_ds->displayTextAt(index.row(), f);
     }

@@ -75,6 +75,7 @@ static QVariant stored(const QString& text)
 
 DbEdit::DbEdit(QWidget* parent) : QLineEdit(parent)
 {
+    setMaxLength(std::numeric_limits<int>::max());
     m_link = new FieldLink(this, [this](const QVariant& v) {
         setText(v.isNull() ? QString() : Dataset::formatForDisplay(v, ColType::Other));
         setCursorPosition(0);
@@ -87,22 +88,6 @@ DbMemo::DbMemo(QWidget* parent) : QPlainTextEdit(parent)
     setTabChangesFocus(true);
     m_link = new FieldLink(this, [this](const QVariant& v) { setPlainText(v.toString()); }, this);
     connect(this, &QPlainTextEdit::textChanged, this, [this] { m_link->userChanged(stored(toPlainText())); });
-}
-
-DbSpin::DbSpin(QWidget* parent) : QSpinBox(parent)
-{
-    setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
-    m_link = new FieldLink(this, [this](const QVariant& v) { setValue(v.isNull() ? 0 : v.toInt()); }, this);
-    connect(this, &QSpinBox::valueChanged, this, [this](int v) { m_link->userChanged(qlonglong(v)); });
-}
-
-DbDoubleSpin::DbDoubleSpin(QWidget* parent, int decimals) : QDoubleSpinBox(parent)
-{
-    setDecimals(decimals);
-    setRange(-1e12, 1e12);
-    setGroupSeparatorShown(decimals == 2);
-    m_link = new FieldLink(this, [this](const QVariant& v) { setValue(v.isNull() ? 0.0 : v.toDouble()); }, this);
-    connect(this, &QDoubleSpinBox::valueChanged, this, [this](double v) { m_link->userChanged(v); });
 }
 
 DbDate::DbDate(QWidget* parent) : DateBox(parent)

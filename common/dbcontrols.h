@@ -3,11 +3,9 @@
 #include "data/dataset.h"
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QSpinBox>
 
 namespace gz {
 
@@ -37,6 +35,8 @@ private:
     QMetaObject::Connection m_c[4];
 };
 
+// A one-line text box. It takes a pasted text whole: a text column has no length limit.
+// Numbers have their own box (common/numberbox.h).
 class DbEdit : public QLineEdit
 {
     Q_OBJECT
@@ -58,36 +58,6 @@ public:
 
 private:
     FieldLink* m_link;
-};
-
-class DbSpin : public QSpinBox
-{
-    Q_OBJECT
-public:
-    explicit DbSpin(QWidget* parent = nullptr);
-    void bind(Dataset* ds, const QString& field) { m_link->bind(ds, field); }
-
-private:
-    FieldLink* m_link;
-};
-
-class DbDoubleSpin : public QDoubleSpinBox
-{
-    Q_OBJECT
-public:
-    explicit DbDoubleSpin(QWidget* parent = nullptr, int decimals = 4);
-    void bind(Dataset* ds, const QString& field) { m_link->bind(ds, field); }
-
-private:
-    FieldLink* m_link;
-};
-
-// Money: two decimals, shown in the system locale.
-class DbMoney : public DbDoubleSpin
-{
-    Q_OBJECT
-public:
-    explicit DbMoney(QWidget* parent = nullptr) : DbDoubleSpin(parent, 2) {}
 };
 
 // The date box bound to a column: an empty column shows an empty box, and clearing the

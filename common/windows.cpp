@@ -1,5 +1,6 @@
 #include "common/windows.h"
 #include "common/dbcontrols.h"
+#include "common/numberbox.h"
 #include "common/guard.h"
 #include "data/unitofwork.h"
 #include <QAbstractItemView>
@@ -344,7 +345,10 @@ EditorWindow::EditorWindow(QWidget* parent) : ModalWindow(parent)
     v->addLayout(m_body, 1);
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
-    m_ok = makeButton(this, u"Ok"_s, u"AdvGlowButton1"_s, [this] { AdvGlowButton1Click(); });
+    m_ok = makeButton(this, u"Ok"_s, u"AdvGlowButton1"_s, [this] {
+        if (numbersAccepted())
+            AdvGlowButton1Click();
+    });
     m_ok->setDefault(true); // Enter in a field confirms, as in any dialog
     m_cancel = makeButton(this, u"Anuluj"_s, u"AdvGlowButton2"_s, [this] { AdvGlowButton2Click(); });
     bottom->addWidget(m_ok);
@@ -521,8 +525,6 @@ int EditorWindow::showModal()
 
 void EditorWindow::storeRow()
 {
-    if (!checkDates(this))
-        return;
     writeUnbound();
     if (m_ds) {
         if (m_ds->writeMode() == Dataset::Cached)
@@ -536,8 +538,36 @@ void EditorWindow::AdvGlowButton1Click()
 {
     // Refused (a file locked by another program), the editor stays open with what was
     // typed, and the next "Ok" stores it.
+    if (!checkDates(this))
+        return;
     inUnit([this] { storeRow(); });
     done(QDialog::Accepted);
+}
+
+bool EditorWindow::numbersAccepted()
+{
+    for (NumberBox* box : findChildren<NumberBox*>()) {
+        if (!box->typed())
+            continue; // shown as stored and left alone: never written
+        const num::Reading r = box->reading();
+        if (r.ok)
+            continue;
+        reveal(box);
+        message(this, r.message, MessageIcon::Information, u"inputBox"_s);
+        box->setFocus();
+        box->selectAll();
+        return false;
+    }
+    return true;
+}
+
+void EditorWindow::reveal(QWidget* field)
+{
+    if (!m_tabs)
+        return;
+    for (int i = 0; i < m_tabs->count(); ++i)
+        if (m_tabs->widget(i)->isAncestorOf(field))
+            m_tabs->setCurrentIndex(i);
 }
 
 void EditorWindow::AdvGlowButton2Click()

@@ -234,10 +234,15 @@ public:
     // Loads the unbound controls, orders the tabs and focuses the first field.
     int showModal() override;
 
-    // "Ok": storeRow in a unit of work; close.
+    // "Ok": storeRow in a unit of work; close. The button first has every number box the
+    // farmer typed in read (numbersAccepted), so that no editor runs its "Ok" on a number
+    // it could not take.
     virtual void AdvGlowButton1Click();
     // Unbound values into the row; cached: ApplyUpdates, immediate: Post.
     void storeRow();
+    // Whether every number box typed in holds a number in its range; if one does not,
+    // its message is shown, the box brought into view and focused, and false returned.
+    bool numbersAccepted();
     // "Anuluj": Cancel; close.
     virtual void AdvGlowButton2Click();
     // Reads the row into controls not bound to a column, as the editor opens.
@@ -245,6 +250,10 @@ public:
     // Writes the values of controls not bound to a column into the row; see writeIfChanged.
     virtual void writeUnbound() {}
     void reject() override;
+
+    // Brings a field into view: its page to the front; a window that hides fields
+    // behind an option shows the field too.
+    virtual void reveal(QWidget* field);
 
     // The editable controls in reading order ("Ok" and "Anuluj" last), as tabbing visits them:
     // the order in which they were placed, unless the window declares another.

@@ -3,6 +3,8 @@
 #include "data/buyer.h"
 #include "data/fdb.h"
 #include "data/unitofwork.h"
+#include "data/numbers.h"
+#include "data/sqlite.h"
 #include "documents/pricetostr.h"
 #include "reports/fdokprint.h"
 #include "reports/fpodglad.h"
@@ -11,6 +13,7 @@
 #include <QMessageBox>
 #include <QWidget>
 #include <algorithm>
+#include <limits>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -71,6 +74,9 @@ void advanceCounter(const QString& counterColumn)
     const auto n = counterValue(counterColumn);
     if (!n)
         return;
+    // A counter set outside the program at the largest whole number would wrap round.
+    if (*n == std::numeric_limits<qlonglong>::max())
+        throw DbError(u"Numer dokumentu %1 jest największy możliwy; ustaw mniejszy w oknie numeracji."_s.arg(*n));
     Dataset* nr = fdb->qnrdok;
     nr->Edit();
     nr->setValue(counterColumn, *n + 1);
@@ -147,8 +153,18 @@ Summary summarize(const std::vector<Position>& positions)
     for (size_t i = 0; i < fixed.size(); ++i)
         fixed[i].vat = rateText(numbered[i]);
     std::map<double, SummaryRow> others;
+    // Held below the largest document total, the sum in 1/10000 zł never overflows and
+    // the total stays exact to the grosz; a document past it is refused, not misprinted.
+    constexpr double limit = num::kMaxDocumentTotal;
+    auto tooLarge = [] {
+        return DbError(u"Suma dokumentu przekracza %1 zł; podziel go na mniejsze dokumenty."_s.arg(num::shortest(limit)));
+    };
     for (const Position& p : positions) {
+        if (!(std::abs(p.brutto) <= limit))
+            throw tooLarge();
         s.total += toMoney4(p.brutto);
+        if (std::abs(double(s.total)) > limit * 10000.0)
+            throw tooLarge();
         // A position without a rate carries no VAT: it is summed with the 0 % rate.
         const double r = rateOf(p.vat).value_or(0.0);
         SummaryRow* row = nullptr;

@@ -2,8 +2,9 @@
 #include "common/windows.h"
 
 class QComboBox;
-class QLineEdit;
-class QDoubleSpinBox;
+namespace gz {
+class NumberBox;
+}
 
 // "Dodaj produkt": one position of the current document, its net value, VAT amount and
 // gross value computed on "Ok" from the price, the quantity and the rate.
@@ -13,8 +14,9 @@ class Tdprod : public gz::EditorWindow
 public:
     explicit Tdprod(QWidget* parent = nullptr);
 
-    // "Ok": the rate a whole number, price and quantity numbers, or a message and the
-    // window stays open; then the values computed unrounded, the position saved.
+    // "Ok": the rate a whole number from 0 to 100, price and quantity numbers, the gross
+    // value within the bound of amounts, or a message and the window stays open; then
+    // the values computed unrounded, the position saved.
     void AdvGlowButton1Click() override;
 
     QComboBox* stawka() const { return m_stawka; }
@@ -24,9 +26,9 @@ protected:
     void readUnbound() override;
 
 private:
-    QLineEdit* m_cena;
+    gz::NumberBox* m_cena;
     QComboBox* m_stawka;
-    QDoubleSpinBox* m_ilosc;
+    gz::NumberBox* m_ilosc;
 };
 
 extern Tdprod* dprod;

@@ -1,10 +1,10 @@
 #include "documents/fnrdok.h"
 #include "common/dbcontrols.h"
+#include "common/numberbox.h"
 #include "common/guard.h"
 #include "data/fdb.h"
 #include "documents/dokumenty.h"
 #include <QLayout>
-#include <QLineEdit>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -20,8 +20,10 @@ Tnrdok::Tnrdok(QWidget* parent) : gz::EditorWindow(parent)
     int i = 0;
     for (const gz::docs::Kind& k : gz::docs::kinds()) {
         const QString label = labels[i++];
-        auto* e = field(p, label, u"DBEdit"_s + QString::number(i), k.counter, new gz::DbEdit);
-        m_counters.push_back({label, e});
+        // A counter is advanced by one per document: kept far below the largest whole
+        // number the file holds, so that it never wraps.
+        m_counters.push_back(field(p, label, u"DBEdit"_s + QString::number(i), k.counter,
+                                   new gz::NumberBox(gz::num::whole(0, 999999999, false))));
     }
     cancelButton()->hide();
     layout()->setSizeConstraint(QLayout::SetFixedSize); // a fixed dialog
@@ -30,28 +32,6 @@ Tnrdok::Tnrdok(QWidget* parent) : gz::EditorWindow(parent)
 void Tnrdok::readUnbound()
 {
     const bool row = dataset()->Active() && dataset()->RecordCount() > 0;
-    for (const Counter& c : m_counters)
-        c.edit->setReadOnly(!row);
-}
-
-void Tnrdok::AdvGlowButton1Click()
-{
-    gz::Dataset* ds = dataset();
-    if (ds->isEditing() && ds->modified()) {
-        // What the farmer sees is checked, not what the column made of it.
-        for (const Counter& c : m_counters) {
-            bool ok = false;
-            const qlonglong n = c.edit->text().trimmed().toLongLong(&ok);
-            if (!ok || n < 0) {
-                gz::message(this, u"%1: numer musi być liczbą całkowitą nie mniejszą niż 0."_s.arg(c.label), gz::MessageIcon::Information);
-                c.edit->setFocus();
-                c.edit->selectAll();
-                return;
-            }
-        }
-        int i = 0;
-        for (const gz::docs::Kind& k : gz::docs::kinds())
-            ds->setValue(k.counter, m_counters[size_t(i++)].edit->text().trimmed().toLongLong());
-    }
-    gz::EditorWindow::AdvGlowButton1Click();
+    for (gz::NumberBox* c : m_counters)
+        c->setReadOnly(!row);
 }

@@ -1,7 +1,9 @@
 #pragma once
 #include "common/windows.h"
 
-class QLineEdit;
+namespace gz {
+class NumberBox;
+}
 
 // "Numeracja ostatnich dokumentów": the next number of each document kind, edited in
 // the one row of the numbering table. It has "Ok" only: there is nothing to cancel.
@@ -11,9 +13,6 @@ class Tnrdok : public gz::EditorWindow
 public:
     explicit Tnrdok(QWidget* parent = nullptr);
 
-    // Saves the row when something was typed, each counter a whole number from 0 up;
-    // otherwise tells which one is wrong and stays open.
-    void AdvGlowButton1Click() override;
     // The hidden "Anuluj" does nothing.
     void AdvGlowButton2Click() override {}
 
@@ -22,11 +21,7 @@ protected:
     void readUnbound() override;
 
 private:
-    struct Counter {
-        QString label;
-        QLineEdit* edit;
-    };
-    std::vector<Counter> m_counters;
+    std::vector<gz::NumberBox*> m_counters;
 };
 
 extern Tnrdok* nrdok;

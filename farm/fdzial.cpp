@@ -1,5 +1,6 @@
 #include "farm/fdzial.h"
 #include "common/dbcontrols.h"
+#include "common/numberbox.h"
 #include "data/fdb.h"
 #include <QFormLayout>
 
@@ -18,9 +19,7 @@ Tdzial::Tdzial(QWidget* parent) : gz::EditorWindow(parent)
     field(p, u"Nr mapy"_s, u"nrmapy"_s, u"nrmapy"_s, new gz::DbEdit);
     field(p, u"Obręb ewidencyjny"_s, u"obrebew"_s, u"obrebew"_s, new gz::DbEdit);
     field(p, u"Nazwa gminy"_s, u"nazwagminy"_s, u"nazwagminy"_s, new gz::DbEdit);
-    // The range is set before binding, so that it never counts as a change of the row.
-    auto* pow = new gz::DbDoubleSpin(nullptr, 4);
-    pow->setRange(0, 99999);
+    auto* pow = new gz::NumberBox(gz::num::area());
     pow->setSingleStep(0.1); // a page step (PgUp/PgDn) is ten steps: 1
     field(p, u"Powierzchnia"_s, u"pow2"_s, u"pow2"_s, pow);
 }

@@ -1,7 +1,7 @@
 #include "fieldwork/flmasz.h"
 #include "common/dbcontrols.h"
+#include "common/numberbox.h"
 #include "data/fdb.h"
-#include "common/fieldrows.h"
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -41,7 +41,7 @@ Tlmasz::Tlmasz(QWidget* parent) : gz::EditorWindow(parent)
     ComboBox1 = new gz::DbCombo;
     ComboBox1->addItems(machineTypes());
     field(p, u"Typ"_s, u"ComboBox1"_s, u"Typ"_s, ComboBox1);
-    Rok = new gz::DbSpin;
+    Rok = new gz::NumberBox(gz::num::whole(1900, 2100));
     field(p, u"Rok produkcji"_s, u"DBAdvSpinEdit1"_s, u"Rok"_s, Rok);
     ComboBox2 = new gz::DbCombo;
     ComboBox2->addItems(fuels());
@@ -63,9 +63,14 @@ Tlmasz::Tlmasz(QWidget* parent) : gz::EditorWindow(parent)
     auto* fuel = new QGroupBox(u"Średnie zużycie paliwa"_s, pageWidget);
     fuel->setObjectName(u"GroupBox1"_s);
     auto* fg = new QGridLayout(fuel);
-    zuzpa = bound(fuel, u"DBEdit2"_s, u"zuzpa"_s, new gz::DbEdit);
+    // Litres of fuel; the hours of an inspection.
+    gz::num::Spec litres {gz::num::Kind::Decimal, 2, 0, 10000, true, u"l"_s};
+    gz::num::Spec hours {gz::num::Kind::Decimal, 2, 0, 1000000, true, {}};
+    zuzpa = bound(fuel, u"DBEdit2"_s, u"zuzpa"_s, new gz::NumberBox(litres));
+    zuzpa->setFieldName(u"Średnie zużycie paliwa na motogodzinę (mh)"_s);
     RadioButton1 = option(fuel, fg, 0, u"mh"_s, u"RadioButton1"_s, zuzpa);
-    zuzpalha = bound(fuel, u"DBEdit3"_s, u"zuzpalha"_s, new gz::DbEdit);
+    zuzpalha = bound(fuel, u"DBEdit3"_s, u"zuzpalha"_s, new gz::NumberBox(litres));
+    zuzpalha->setFieldName(u"Średnie zużycie paliwa na hektar (ha)"_s);
     RadioButton2 = option(fuel, fg, 1, u"ha"_s, u"RadioButton2"_s, zuzpalha);
     fg->setColumnStretch(1, 1);
     p->addRow(fuel);
@@ -73,7 +78,8 @@ Tlmasz::Tlmasz(QWidget* parent) : gz::EditorWindow(parent)
     auto* check = new QGroupBox(u"Przegląd"_s, pageWidget);
     check->setObjectName(u"GroupBox2"_s);
     auto* cg = new QGridLayout(check);
-    Przeglad = bound(check, u"DBEdit4"_s, u"Przeglad"_s, new gz::DbEdit);
+    Przeglad = bound(check, u"DBEdit4"_s, u"Przeglad"_s, new gz::NumberBox(hours));
+    Przeglad->setFieldName(u"Przegląd (mth)"_s);
     RadioButton3 = option(check, cg, 0, u"mth"_s, u"RadioButton3"_s, Przeglad);
     Dataprzegladu = bound(check, u"DBDateTimePicker1"_s, u"Dataprzegladu"_s, new gz::DbDate);
     RadioButton4 = option(check, cg, 1, u"Data nast. przeglądu"_s, u"RadioButton4"_s, Dataprzegladu);
@@ -126,42 +132,15 @@ void Tlmasz::RadioButton4Click()
     Przeglad->hide();
 }
 
-bool Tlmasz::inputOk()
+void Tlmasz::reveal(QWidget* field)
 {
-    gz::Dataset* ds = dataset();
-    const QVariant year = ds->valueOrNull(u"Rok"_s);
-    if (!year.isNull() && (!gz::holdsNumber(ds, u"Rok"_s) || year.toLongLong() < 1900 || year.toLongLong() > 2100)) {
-        gz::tellBadInput(this, u"Rok produkcji musi być liczbą od 1900 do 2100."_s);
-        Rok->setFocus();
-        return false;
-    }
-    // A box that holds letters is shown, as its option would, so the farmer sees what to mend.
-    struct Box {
-        QString column;
-        QRadioButton* option;
-        QWidget* box;
-        QString message;
-    };
-    const Box boxes[] {
-        {u"zuzpa"_s, RadioButton1, zuzpa, u"Średnie zużycie paliwa na motogodzinę (mh) musi być liczbą, np. 12,5."_s},
-        {u"zuzpalha"_s, RadioButton2, zuzpalha, u"Średnie zużycie paliwa na hektar (ha) musi być liczbą, np. 12,5."_s},
-        {u"Przeglad"_s, RadioButton3, Przeglad, u"Przegląd (mth) musi być liczbą motogodzin, np. 250."_s},
-    };
-    for (const Box& b : boxes)
-        if (!gz::holdsNumber(ds, b.column)) {
-            b.option->click();
-            gz::tellBadInput(this, b.message);
-            b.box->setFocus();
-            return false;
-        }
-    return true;
-}
-
-void Tlmasz::AdvGlowButton1Click()
-{
-    if (!inputOk())
-        return;
-    gz::EditorWindow::AdvGlowButton1Click();
+    gz::EditorWindow::reveal(field);
+    if (field == zuzpa)
+        RadioButton1->click();
+    else if (field == zuzpalha)
+        RadioButton2->click();
+    else if (field == Przeglad)
+        RadioButton3->click();
 }
 
 void Tlmasz::AdvGlowButton2Click()

@@ -7,7 +7,7 @@ namespace gz {
 class DbCombo;
 class DbDate;
 class DbEdit;
-class DbSpin;
+class NumberBox;
 }
 
 // "Maszyny": the editor of one machine, on the machine list's current row. The option
@@ -22,7 +22,6 @@ public:
     static const QStringList& machineTypes();
     static const QStringList& fuels();
 
-    void AdvGlowButton1Click() override; // "Ok": checks the numbers, then applies every change
     void AdvGlowButton2Click() override; // "Anuluj": drops every pending change of the machines
     void RadioButton1Click();            // "mh"
     void RadioButton2Click();            // "ha"
@@ -33,19 +32,18 @@ public:
     QRadioButton* RadioButton2;
     QRadioButton* RadioButton3;
     QRadioButton* RadioButton4;
-    gz::DbEdit* zuzpa;
-    gz::DbEdit* zuzpalha;
-    gz::DbEdit* Przeglad;
+    gz::NumberBox* zuzpa;
+    gz::NumberBox* zuzpalha;
+    gz::NumberBox* Przeglad;
     gz::DbDate* Dataprzegladu;
-    gz::DbSpin* Rok;
+    gz::NumberBox* Rok;
     gz::DbCombo* ComboBox1; // "Typ"
     gz::DbCombo* ComboBox2; // "Rodzaj paliwa"
 
 protected:
     void readUnbound() override; // no option is chosen when the editor opens
-
-private:
-    bool inputOk();
+    // A box hidden behind its option is shown as the option would show it.
+    void reveal(QWidget* field) override;
 };
 
 extern Tlmasz* lmasz;

@@ -1,5 +1,6 @@
 #include "fieldwork/fszppol.h"
 #include "common/dbcontrols.h"
+#include "common/numberbox.h"
 #include "common/guard.h"
 #include "data/fdb.h"
 #include "data/values.h"
@@ -50,10 +51,10 @@ Tszppol::Tszppol(QWidget* parent) : gz::EditorWindow(parent)
     h->addStretch();
     p->addRow(labelFor(basic, u"Działka"_s, choose), chooseRow);
     // Copies taken by "Wybierz", shown but not typed into.
-    for (auto [label, name, column] : {std::tuple {u"Nr działki"_s, u"DBEdit2"_s, u"nrdzialki"_s},
-                                       std::tuple {u"Powierzchnia działki"_s, u"DBEdit3"_s, u"pow"_s}}) {
-        auto* e = field(p, label, name, column, new gz::DbEdit(basic));
-        e->setReadOnly(true);
+    for (QWidget* e : {static_cast<QWidget*>(field(p, u"Nr działki"_s, u"DBEdit2"_s, u"nrdzialki"_s, new gz::DbEdit(basic))),
+                       static_cast<QWidget*>(field(p, u"Powierzchnia działki"_s, u"DBEdit3"_s, u"pow"_s,
+                                                   new gz::NumberBox(gz::num::area(), basic)))}) {
+        e->setProperty("readOnly", true);
         e->setFocusPolicy(Qt::ClickFocus);
     }
 
@@ -173,6 +174,18 @@ void Tszppol::writeUnbound()
     }
     const QString type = ComboBox1->currentText();
     writeIfChanged(ComboBox1, u"typ"_s, type.isEmpty() ? QVariant() : QVariant(type));
+}
+
+void Tszppol::AdvGlowButton1Click()
+{
+    // A work cannot end before it starts; one day is a one-day work.
+    if (DateTimePicker2->date() < DateTimePicker1->date()) {
+        gz::message(this, u"Data zakończenia nie może być wcześniejsza niż data rozpoczęcia."_s,
+                    gz::MessageIcon::Information, u"inputBox"_s);
+        DateTimePicker2->setFocus();
+        return;
+    }
+    gz::EditorWindow::AdvGlowButton1Click();
 }
 
 void Tszppol::AdvGlowButton24Click()

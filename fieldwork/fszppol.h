@@ -22,6 +22,7 @@ public:
     // Shows only the given work's rows in the six resource lists (none for no work).
     static void restrictResources(const QVariant& workId);
 
+    void AdvGlowButton1Click() override; // "Ok": the end not before the start, then stored
     void AdvGlowButton24Click(); // "Wybierz": the plot's number and area, copied
     void AdvGlowButton3Click();  // "Dodaj " machine set
     void AdvGlowButton9Click();  // "Dodaj " machine

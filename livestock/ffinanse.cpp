@@ -15,7 +15,6 @@ Tfinanse::Tfinanse(QWidget* parent) : SubRecordEditor(u"Finanse"_s, fdb->qfinans
     QFormLayout* p = page();
     field(p, u"Nazwa"_s, u"nazwa"_s, u"nazwa"_s, new gz::DbEdit);
     addRow(p, u"Kwota"_s,
-           numberField(u"kwota"_s, Number::Money,
-                       u"Kwota musi być liczbą z najwyżej dwiema cyframi po przecinku, np. 1250,50"_s));
+           numberField(u"kwota"_s, gz::num::signedAmount()));
     addRow(p, u"Data"_s, datePicker());
 }

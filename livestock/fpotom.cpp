@@ -14,7 +14,7 @@ Tpotom::Tpotom(QWidget* parent) : SubRecordEditor(u"Potomstwo"_s, fdb->qpotom, p
     setObjectName(u"potom"_s);
     QFormLayout* p = page();
     addRow(p, u"Ilość sztuk w miocie"_s,
-           numberField(u"miot"_s, Number::Whole, u"Ilość sztuk w miocie musi być liczbą całkowitą, np. 8"_s));
+           numberField(u"miot"_s, gz::num::whole(0, 1000)));
     // The field holds the ear-tag number; its label is the program's own.
     field(p, u"Data kolczyka"_s, u"nr"_s, u"nr"_s, new gz::DbEdit);
     addRow(p, u"Data urodzenia"_s, datePicker());

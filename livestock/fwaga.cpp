@@ -13,7 +13,7 @@ Twaga::Twaga(QWidget* parent) : SubRecordEditor(u"Wydajność wagowa"_s, fdb->qw
 {
     setObjectName(u"waga"_s);
     QFormLayout* p = page();
-    addRow(p, u"Waga"_s, numberField(u"waga"_s, Number::Decimal, u"Waga musi być liczbą, np. 350,5"_s));
+    addRow(p, u"Waga"_s, numberField(u"waga"_s, kilograms()));
     addRow(p, u"Data"_s, datePicker());
     auto* uwagi = field(p, u"Uwagi"_s, u"uwagi"_s, u"uwagi"_s, new gz::DbMemo);
     uwagi->setMinimumSize(320, 100);

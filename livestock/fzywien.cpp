@@ -14,6 +14,6 @@ Tzywien::Tzywien(QWidget* parent) : SubRecordEditor(u"Żywienie"_s, fdb->qzywien
     setObjectName(u"zywien"_s);
     QFormLayout* p = page();
     field(p, u"Rodzaj paszy"_s, u"rodzaj"_s, u"rodzaj"_s, new gz::DbEdit);
-    addRow(p, u"Ilość w kg"_s, numberField(u"ilosc"_s, Number::Decimal, u"Ilość w kg musi być liczbą, np. 12,5"_s));
+    addRow(p, u"Ilość w kg"_s, numberField(u"ilosc"_s, kilograms()));
     addRow(p, u"Data"_s, datePicker());
 }

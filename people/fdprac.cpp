@@ -1,5 +1,6 @@
 #include "people/fdprac.h"
 #include "common/dbcontrols.h"
+#include "common/numberbox.h"
 #include "data/fdb.h"
 #include <QFormLayout>
 #include <QGridLayout>
@@ -35,11 +36,11 @@ Tdprac::Tdprac(QWidget* parent) : gz::EditorWindow(parent)
     m_monthly = new QRadioButton(u"Wynagrodzenie etat"_s, pay);
     m_monthly->setObjectName(u"RadioButton1"_s);
     m_monthly->setChecked(true);
-    auto* wynm = bound(pay, u"DBAdvMoneyEdit1"_s, u"wynm"_s, new gz::DbMoney);
+    auto* wynm = bound(pay, u"DBAdvMoneyEdit1"_s, u"wynm"_s, new gz::NumberBox(gz::num::amount()));
     wynm->setAccessibleName(m_monthly->text());
     m_hourly = new QRadioButton(u"Wynagrodzenie za godzinę"_s, pay);
     m_hourly->setObjectName(u"RadioButton2"_s);
-    auto* wyng = bound(pay, u"DBAdvMoneyEdit2"_s, u"wyng"_s, new gz::DbMoney);
+    auto* wyng = bound(pay, u"DBAdvMoneyEdit2"_s, u"wyng"_s, new gz::NumberBox(gz::num::amount()));
     wyng->setAccessibleName(m_hourly->text());
     pv->addWidget(m_monthly);
     pv->addWidget(wynm);

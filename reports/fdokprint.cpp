@@ -1,5 +1,6 @@
 #include "reports/fdokprint.h"
 #include "data/fdb.h"
+#include "data/numbers.h"
 #include <QDateTime>
 #include <QLocale>
 #include <cmath>
@@ -68,11 +69,10 @@ QString dateText(const QVariant& v)
 // set apart, four-digit amounts included, as amounts on invoices are written.
 QString money(double v, bool thousands)
 {
-    QLocale loc;
-    loc.setNumberOptions(QLocale::OmitGroupSeparator);
-    QString t = loc.toString(v, 'f', 2);
+    QString t = num::fixed(v, 2, false);
     if (!thousands)
         return t;
+    const QLocale loc;
     int end = t.indexOf(loc.decimalPoint());
     if (end < 0)
         end = int(t.size());

@@ -1,5 +1,6 @@
 #include "warehouse/fdchem.h"
 #include "common/dbcontrols.h"
+#include "common/numberbox.h"
 #include "data/fdb.h"
 #include "common/fieldrows.h"
 #include "data/unitofwork.h"
@@ -99,12 +100,10 @@ Tdchem::Tdchem(QWidget* parent) : gz::EditorWindow(parent)
     // The periods (in days) and the permits of the substance in view in the grid.
     QWidget* info = pesticide->parentWidget();
     auto* g = new QGridLayout(info);
-    okreskar = new gz::DbSpin(info);
-    okrespre = new gz::DbSpin(info);
-    for (gz::DbSpin* days : {okreskar, okrespre}) {
-        days->setRange(0, 3650); // before binding: setting the range is not a change of the row
-        days->setSuffix(u" dni"_s);
-    }
+    gz::num::Spec days = gz::num::whole(0, 3650);
+    days.unit = u"dni"_s;
+    okreskar = new gz::NumberBox(days, info);
+    okrespre = new gz::NumberBox(days, info);
     okreskar->setObjectName(u"DBAdvSpinEdit1"_s);
     okrespre->setObjectName(u"DBAdvSpinEdit2"_s);
     okreskar->bind(fdb->qchskl, u"okreskar"_s);

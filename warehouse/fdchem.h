@@ -5,7 +5,7 @@ class QComboBox;
 class QTabWidget;
 namespace gz {
 class DbMemo;
-class DbSpin;
+class NumberBox;
 }
 
 // "Szczegóły zapasu": one stock, its type chosen in a box that decides which inner pages
@@ -31,8 +31,8 @@ public:
     gz::ListPanel* ingredients; // "Składniki chemii"
     gz::ListPanel* substances;  // "Substancje czynne"
     gz::ListPanel* pesticide;   // "Informacje o pestycydzie"
-    gz::DbSpin* okreskar;
-    gz::DbSpin* okrespre;
+    gz::NumberBox* okreskar;
+    gz::NumberBox* okrespre;
     gz::DbMemo* zezwol;
 
 protected:

@@ -1,7 +1,7 @@
 #include "warehouse/fdchskl.h"
 #include "common/dbcontrols.h"
+#include "common/numberbox.h"
 #include "data/fdb.h"
-#include "common/fieldrows.h"
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -38,7 +38,10 @@ Tdchskl::Tdchskl(QWidget* parent) : gz::EditorWindow(parent)
     auto* row = new QWidget(pageWidget);
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
-    Zawart = bound(row, u"DBEdit1"_s, u"Zawart"_s, new gz::DbEdit);
+    gz::num::Spec content = gz::num::percent();
+    content.unit.clear(); // "% wag" stands beside the box
+    Zawart = bound(row, u"DBEdit1"_s, u"Zawart"_s, new gz::NumberBox(content));
+    Zawart->setFieldName(u"Zawartość"_s);
     h->addWidget(Zawart, 1);
     h->addWidget(labelFor(row, u"% wag"_s, Zawart));
     auto* label = labelFor(pageWidget, u"Zawartość"_s, Zawart);
@@ -60,14 +63,4 @@ void Tdchskl::writeUnbound()
     // Also an empty name is stored on a new row: the row is kept.
     const QString name = ComboBox1->currentText();
     writeIfChanged(ComboBox1, u"Składnik"_s, name.isEmpty() ? QVariant() : QVariant(name));
-}
-
-void Tdchskl::AdvGlowButton1Click()
-{
-    if (!gz::holdsNumber(dataset(), u"Zawart"_s)) {
-        gz::tellBadInput(this, u"Zawartość musi być liczbą procentów wagowych, np. 12,5."_s);
-        Zawart->setFocus();
-        return;
-    }
-    gz::EditorWindow::AdvGlowButton1Click();
 }

@@ -3,7 +3,7 @@
 
 class QComboBox;
 namespace gz {
-class DbEdit;
+class NumberBox;
 }
 
 // "Składnik chemii": one ingredient of a stock, its name chosen from the fixed list or
@@ -16,10 +16,8 @@ public:
 
     static const QStringList& ingredientNames();
 
-    void AdvGlowButton1Click() override; // "Ok": the content checked, the name stored, all applied
-
     QComboBox* ComboBox1;
-    gz::DbEdit* Zawart;
+    gz::NumberBox* Zawart;
 
 protected:
     void readUnbound() override;

@@ -1,10 +1,14 @@
 // Values between the program and the file: stored dates read, values set converted as
 // the column takes them, and a value that a column cannot take refused with a message
-// instead of being stored altered.
+// instead of being stored altered; numbers as the farmer types them, read or refused
+// with a message that names the field.
 #include "data/fdb.h"
+#include "data/numbers.h"
 #include "data/values.h"
 #include "tests/support/testenv.h"
 #include <QTest>
+#include <QHash>
+#include <cmath>
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
@@ -130,6 +134,112 @@ private slots:
     }
 
     // Stored values that no conversion fits are shown as stored, read without harm.
+    // Typed numbers: what each text reads as in a field of each kind, or the message
+    // that refuses it (checked whole where given, else only that the field is named).
+    void typedNumbers_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("message");
+        const QString nb = QString(QChar(0x00A0));
+        const QString range = u"Ilość: podaj liczbę od 0,0001 do 1"_s + nb + u"000"_s + nb + u"000"_s + nb
+            + u"000, najwyżej 4 cyfry po przecinku."_s;
+        auto ok = [](const char* tag, const QString& text, const char* kind, const QVariant& v) {
+            QTest::newRow(tag) << text << QString::fromLatin1(kind) << true << v << QString();
+        };
+        auto no = [](const char* tag, const QString& text, const char* kind, const QString& message = {}) {
+            QTest::newRow(tag) << text << QString::fromLatin1(kind) << false << QVariant() << message;
+        };
+        ok("comma", u"1,5"_s, "area", 1.5);
+        ok("dot as decimal point", u"1.5"_s, "area", 1.5);
+        ok("dot, two decimals", u"389.90"_s, "price", 389.9);
+        ok("dot after a zero", u"0.250"_s, "area", 0.25);
+        ok("dot after four digits", u"1234.567"_s, "area", 1234.567);
+        no("dot or thousands", u"1.250"_s, "area",
+           u"Powierzchnia: „1.250” można czytać jako 1250 albo jako 1,25. Wpisz 1250 (tysiące oddzielone spacją) albo 1,25 (z przecinkiem)."_s);
+        no("dots group thousands", u"12.345.678"_s, "quantity",
+           u"Ilość: w „12.345.678” kropki oddzielają tysiące: 12"_s + nb + u"345"_s + nb
+               + u"678. Wpisz 12"_s + nb + u"345"_s + nb + u"678 (tysiące oddzielone spacją) albo liczbę z przecinkiem."_s);
+        no("dot and comma", u"1.250,5"_s, "area");
+        ok("blank groups", u"1 250,5"_s, "area", 1250.5);
+        ok("no-break blank groups", u"1"_s + nb + u"250,5"_s, "area", 1250.5);
+        ok("narrow no-break blank", u"1\u202F250"_s, "quantity", 1250.0);
+        no("blanks not by three", u"12 34"_s, "quantity");
+        no("two commas", u"1,2,3"_s, "quantity");
+        no("below zero", u"-3"_s, "quantity", range);
+        no("zero quantity", u"0"_s, "quantity", range);
+        no("letters", u"abc"_s, "quantity",
+           u"Ilość: „abc” nie jest liczbą. Podaj liczbę od 0,0001 do 1"_s + nb + u"000"_s + nb + u"000"_s + nb + u"000."_s);
+        no("empty where a value is needed", QString(), "quantity", range);
+        ok("empty where none is needed", u"  "_s, "area", QVariant());
+        no("exponent", u"1e300"_s, "price");
+        ok("largest quantity", u"1 000 000 000"_s, "quantity", 1e9);
+        no("past the largest quantity", u"1000000000,0001"_s, "quantity", range);
+        ok("smallest quantity", u"0,0001"_s, "quantity", 0.0001);
+        ok("four decimals kept", u"2,345"_s, "quantity", 2.345);
+        no("five decimals", u"2,34567"_s, "quantity", range);
+        no("grosze and more", u"12,345"_s, "amount");
+        ok("zeros after the grosze", u"12,3400"_s, "amount", 12.34);
+        ok("minus sign", u"\u22123"_s, "signed amount", -3.0);
+        ok("comma first", u",5"_s, "amount", 0.5);
+        ok("whole", u" 7 "_s, "counter", qlonglong(7));
+        ok("largest counter", u"999999999"_s, "counter", qlonglong(999999999));
+        no("counter too large", u"1000000000"_s, "counter");
+        no("past 64 bits", u"9223372036854775808"_s, "counter");
+        no("whole with a fraction", u"12,5"_s, "counter",
+           u"Faktura: podaj liczbę całkowitą od 0 do 999"_s + nb + u"999"_s + nb + u"999."_s);
+        ok("percent", u"100"_s, "percent", 100.0);
+        no("percent past 100", u"150"_s, "percent");
+        no("percent below 0", u"-3"_s, "percent");
+    }
+    void typedNumbers()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, kind);
+        QFETCH(bool, accepted);
+        QFETCH(QVariant, value);
+        QFETCH(QString, message);
+        const QHash<QString, std::pair<gz::num::Spec, QString>> kinds {
+            {u"area"_s, {gz::num::area(), u"Powierzchnia"_s}},
+            {u"price"_s, {gz::num::price(), u"Cena"_s}},
+            {u"quantity"_s, {gz::num::quantity(), u"Ilość"_s}},
+            {u"amount"_s, {gz::num::amount(), u"Kwota"_s}},
+            {u"signed amount"_s, {gz::num::signedAmount(), u"Kwota"_s}},
+            {u"counter"_s, {gz::num::whole(0, 999999999, false), u"Faktura"_s}},
+            {u"percent"_s, {gz::num::percent(), u"Zawartość"_s}},
+        };
+        const auto& [spec, field] = kinds.value(kind);
+        const gz::num::Reading r = gz::num::parse(text, spec, field);
+        QCOMPARE(r.ok, accepted);
+        if (r.ok) {
+            QCOMPARE(r.value, value);
+            QVERIFY(r.message.isEmpty());
+            if (value.metaType().id() == QMetaType::Double)
+                QVERIFY(!std::signbit(r.value.toDouble()) || value.toDouble() < 0);
+        } else {
+            QVERIFY(r.value.isNull());
+            QVERIFY2(r.message.startsWith(field + u": "_s), qPrintable(r.message));
+            if (!message.isEmpty())
+                QCOMPARE(r.message, message);
+        }
+    }
+
+    // Numbers shown: decimals as asked, thousands grouped, all the digits a stored value
+    // holds when it is shown for editing.
+    void shownNumbers()
+    {
+        const QString nb = QString(QChar(0x00A0));
+        QCOMPARE(gz::num::fixed(1234567.891, 2), u"1"_s + nb + u"234"_s + nb + u"567,89"_s);
+        QCOMPARE(gz::num::fixed(1234567.891, 2, false), u"1234567,89"_s);
+        QCOMPARE(gz::num::forEditing(12.345), u"12,345"_s);
+        QCOMPARE(gz::num::forEditing(qlonglong(15)), u"15"_s);
+        QCOMPARE(gz::num::forEditing(QVariant()), QString());
+        QCOMPARE(gz::num::display(2.5, 2, u"ha"_s), u"2,50 ha"_s);
+        QCOMPARE(gz::num::rangeText(gz::num::percent()), u"od 0 do 100 %"_s);
+    }
+
     void oddStoredValues()
     {
         TestEnv env;

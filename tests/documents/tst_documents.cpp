@@ -5,6 +5,7 @@
 #include "documents/fedok.h"
 #include "documents/fldok.h"
 #include "documents/fnrdok.h"
+#include "common/numberbox.h"
 #include "tests/documents/doctest.h"
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -120,10 +121,10 @@ void TestDocuments::windowsAndMenu()
         rates << dprod->stawka()->itemText(i);
     QCOMPARE(rates, (QStringList {u"23"_s, u"8"_s, u"5"_s, u"3"_s, u"0"_s}));
     QCOMPARE(dprod->stawka()->currentText(), u"23"_s);
-    auto* ilosc = qobject_cast<QDoubleSpinBox*>(fieldByLabel(dprod, u"Ilość"_s));
-    QCOMPARE(ilosc->decimals(), 2);
+    auto* ilosc = qobject_cast<gz::NumberBox*>(fieldByLabel(dprod, u"Ilość"_s));
+    QCOMPARE(ilosc->spec().decimals, 4);
     QCOMPARE(ilosc->singleStep(), 0.1);
-    QCOMPARE(ilosc->maximum(), 99999.0);
+    QCOMPARE(ilosc->spec().max, 1e9);
 
     QCOMPARE(nrdok->windowTitle(), u"Numeracja ostatnich dokumentów"_s);
     for (const QString& l : {u"Faktura"_s, u"Faktura RR"_s, u"Faktura ProForma"_s, u"Rachunek"_s, u"Zamówienie"_s})
@@ -288,8 +289,12 @@ void TestDocuments::numberingWindow_data()
     QTest::newRow("nothing typed") << u"Faktura"_s << QString() << QString() << seeded;
     QTest::newRow("bill to 0") << u"Rachunek"_s << u"0"_s << QString() << QVariantList {12, 3, 5, 0, 9};
     QTest::newRow("order to 120") << u"Zamówienie"_s << u"120"_s << QString() << QVariantList {12, 3, 5, 7, 120};
-    const QString refused = u"%1: numer musi być liczbą całkowitą nie mniejszą niż 0."_s;
-    QTest::newRow("letters") << u"Faktura RR"_s << u"abc"_s << refused.arg(u"Faktura RR"_s) << seeded;
+    const QString nb = QString(QChar(0x00A0));
+    const QString refused = u"%1: podaj liczbę całkowitą od 0 do 999"_s + nb + u"999"_s + nb + u"999."_s;
+    QTest::newRow("letters") << u"Faktura RR"_s << u"abc"_s
+                             << u"Faktura RR: „abc” nie jest liczbą. Podaj liczbę całkowitą od 0 do 999"_s + nb + u"999"_s
+            + nb + u"999."_s
+                             << seeded;
     QTest::newRow("fraction") << u"Faktura"_s << u"12,5"_s << refused.arg(u"Faktura"_s) << seeded;
     QTest::newRow("negative") << u"Faktura ProForma"_s << u"-1"_s << refused.arg(u"Faktura ProForma"_s) << seeded;
     QTest::newRow("erased") << u"Faktura"_s << u""_s << refused.arg(u"Faktura"_s) << seeded;
@@ -309,7 +314,7 @@ void TestDocuments::numberingWindow()
     onModal([&](QWidget* w) {
         shownValue = fieldByLabel(w, u"Rachunek"_s)->property("text").toString();
         if (erase) {
-            auto* e = qobject_cast<QLineEdit*>(fieldByLabel(w, label));
+            auto* e = qobject_cast<gz::NumberBox*>(fieldByLabel(w, label));
             e->setFocus();
             e->selectAll();
             QTest::keyClick(e, Qt::Key_Delete);
@@ -423,13 +428,18 @@ void TestDocuments::positionRefusals_data()
     QTest::addColumn<QString>("price");
     QTest::addColumn<QString>("rate");
     QTest::addColumn<QString>("message");
-    const QString rate = u"Stawka VAT musi być liczbą całkowitą, na przykład 23."_s;
-    const QString price = u"Cena netto musi być liczbą, na przykład 10,01."_s;
-    QTest::newRow("rate in words") << u"10"_s << u"zw."_s << rate;
+    const QString nb = QString(QChar(0x00A0));
+    const QString rate = u"Stawka VAT: podaj liczbę całkowitą od 0 do 100."_s;
+    const QString billion = u"1"_s + nb + u"000"_s + nb + u"000"_s + nb + u"000 zł"_s;
+    QTest::newRow("rate in words") << u"10"_s << u"zw."_s
+                                   << u"Stawka VAT: „zw.” nie jest liczbą. Podaj liczbę całkowitą od 0 do 100."_s;
     QTest::newRow("fractional rate") << u"10"_s << u"7,5"_s << rate;
     QTest::newRow("empty rate") << u"10"_s << u" "_s << rate;
-    QTest::newRow("price in words") << u"dziesięć"_s << u"23"_s << price;
-    QTest::newRow("no price") << u" "_s << u"23"_s << price;
+    QTest::newRow("rate past 100") << u"10"_s << u"230"_s << rate;
+    QTest::newRow("price in words") << u"dziesięć"_s << u"23"_s
+                                    << u"Cena netto: „dziesięć” nie jest liczbą. Podaj liczbę od 0 do "_s + billion + u'.';
+    QTest::newRow("no price") << u" "_s << u"23"_s
+                              << u"Cena netto: podaj liczbę od 0 do "_s + billion + u", najwyżej 4 cyfry po przecinku."_s;
 }
 
 // A rate that is not a whole number or a price that is not a number: the message, the

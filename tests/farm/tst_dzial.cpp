@@ -4,7 +4,7 @@
 #include "tests/farm/farmtest.h"
 #include "tests/support/testenv.h"
 #include "tests/support/ui.h"
-#include <QDoubleSpinBox>
+#include "common/numberbox.h"
 #include <QLineEdit>
 #include <QTabWidget>
 #include <memory>
@@ -107,10 +107,10 @@ private slots:
             QVERIFY(labelOf(dzial, f));
             QCOMPARE(labelOf(dzial, f)->text(), QString::fromUtf16(caption));
         }
-        auto* pow = dzial->findChild<QDoubleSpinBox*>(u"pow2"_s);
-        QCOMPARE(pow->decimals(), 4);
-        QCOMPARE(pow->minimum(), 0.0);
-        QCOMPARE(pow->maximum(), 99999.0);
+        auto* pow = dzial->findChild<gz::NumberBox*>(u"pow2"_s);
+        QCOMPARE(pow->spec().decimals, 4);
+        QCOMPARE(pow->spec().min, 0.0);
+        QCOMPARE(pow->spec().max, 99999.0);
         QCOMPARE(pow->singleStep(), 0.1);
         QCOMPARE(dzial->okButton()->objectName(), u"AdvGlowButton1"_s);
         QCOMPARE(dzial->cancelButton()->objectName(), u"AdvGlowButton2"_s);
@@ -160,7 +160,7 @@ private slots:
     {
         onModal([&](QWidget* list) {
             onModal([&](QWidget* editor) {
-                auto* pow = editor->findChild<QDoubleSpinBox*>(u"pow2"_s);
+                auto* pow = editor->findChild<gz::NumberBox*>(u"pow2"_s);
                 pow->setFocus();
                 QTest::keyClick(pow, Qt::Key_PageUp);
                 QTest::keyClick(pow, Qt::Key_PageUp);

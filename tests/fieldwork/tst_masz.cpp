@@ -5,6 +5,7 @@
 #include "common/dbcontrols.h"
 #include "data/fdb.h"
 #include "fieldwork/fllmasz.h"
+#include "common/numberbox.h"
 #include "fieldwork/flmasz.h"
 #include "fieldwork/fnzestaw.h"
 #include "fieldwork/fszzestaw.h"
@@ -110,7 +111,7 @@ private slots:
         Fixture f;
         onModal([&](QWidget* list) {
             onModal([&](QWidget* editor) {
-                QCOMPARE(lmasz->Rok->value(), 2014); // before anything is typed
+                QCOMPARE(lmasz->Rok->value(), QVariant(qlonglong(2014))); // before anything is typed
                 typeInto(editor, u"Nazwa"_s, u"Siewnik Poznaniak"_s);
                 type(editor, u"ComboBox1"_s, u"Siewnik"_s);
                 QComboBox* fuel = lmasz->ComboBox2;
@@ -199,16 +200,22 @@ private slots:
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
-        QTest::newRow("year too early") << QString() << u"DBAdvSpinEdit1"_s << u"1850"_s
-                                        << u"Rok produkcji musi być liczbą od 1900 do 2100."_s;
-        QTest::newRow("year too late") << QString() << u"DBAdvSpinEdit1"_s << u"2101"_s
-                                       << u"Rok produkcji musi być liczbą od 1900 do 2100."_s;
+        const QString year = u"Rok produkcji: podaj liczbę całkowitą od 1900 do 2100."_s;
+        QTest::newRow("year too early") << QString() << u"DBAdvSpinEdit1"_s << u"1850"_s << year;
+        QTest::newRow("year too late") << QString() << u"DBAdvSpinEdit1"_s << u"2101"_s << year;
         QTest::newRow("letters per hour") << u"mh"_s << u"DBEdit2"_s << u"dużo"_s
-                                          << u"Średnie zużycie paliwa na motogodzinę (mh) musi być liczbą, np. 12,5."_s;
+                                          << u"Średnie zużycie paliwa na motogodzinę (mh): „dużo” nie jest liczbą. Podaj liczbę od 0 do 10"_s
+                + QChar(0x00A0) + u"000 l."_s;
         QTest::newRow("letters per hectare") << u"ha"_s << u"DBEdit3"_s << u"12,5 l"_s
-                                             << u"Średnie zużycie paliwa na hektar (ha) musi być liczbą, np. 12,5."_s;
+                                             << u"Średnie zużycie paliwa na hektar (ha): „12,5 l” nie jest liczbą. Podaj liczbę od 0 do 10"_s
+                + QChar(0x00A0) + u"000 l."_s;
         QTest::newRow("letters in inspection") << u"mth"_s << u"DBEdit4"_s << u"co rok"_s
-                                               << u"Przegląd (mth) musi być liczbą motogodzin, np. 250."_s;
+                                               << u"Przegląd (mth): „co rok” nie jest liczbą. Podaj liczbę od 0 do 1"_s
+                + QChar(0x00A0) + u"000"_s + QChar(0x00A0) + u"000."_s;
+        // Below zero: refused as well.
+        QTest::newRow("hidden box below zero") << u"mh"_s << u"DBEdit2"_s << u"-2"_s
+                                               << u"Średnie zużycie paliwa na motogodzinę (mh): podaj liczbę od 0 do 10"_s
+                + QChar(0x00A0) + u"000 l, najwyżej 2 cyfry po przecinku."_s;
     }
 
     void badInputWritesNothing()

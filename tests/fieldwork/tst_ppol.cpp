@@ -192,7 +192,7 @@ private slots:
         QCOMPARE(qobject_cast<QAbstractButton*>(fieldByLabel(szppol, u"Działka"_s))->text(), u"Wybierz"_s);
         QVERIFY(szppol->ComboBox1->isEditable());
         for (const QString& ro : {u"Nr działki"_s, u"Powierzchnia działki"_s})
-            QVERIFY(qobject_cast<QLineEdit*>(fieldByLabel(szppol, ro))->isReadOnly());
+            QVERIFY(fieldByLabel(szppol, ro)->property("readOnly").toBool());
         for (const Resource& r : resources()) {
             gz::ListPanel* p = szppol->*r.panel;
             QCOMPARE(p->addButton()->text(), u"Dodaj "_s);
@@ -256,7 +256,7 @@ private slots:
                 });
                 click(details, u"Wybierz"_s);
                 QCOMPARE(qobject_cast<QLineEdit*>(fieldByLabel(details, u"Nr działki"_s))->text(), u"12/3"_s);
-                QCOMPARE(qobject_cast<QLineEdit*>(fieldByLabel(details, u"Powierzchnia działki"_s))->text(),
+                QCOMPARE(fieldByLabel(details, u"Powierzchnia działki"_s)->property("text").toString(),
                          u"1,2345"_s);
 
                 addResource(details, 1, pickRow(zestaw, 1));

@@ -415,7 +415,7 @@ void TestRegisters::editingSubRecords()
                 click(w, u"Ok"_s);
             });
             inSub(kSubTabs[3], 1, [&](QWidget* w) {
-                amountShown = qobject_cast<QLineEdit*>(fieldByLabel(w, u"Kwota"_s))->text();
+                amountShown = fieldByLabel(w, u"Kwota"_s)->property("text").toString();
                 click(w, u"Anuluj"_s);
             });
             click(e, u"AdvGlowButton14"_s);
@@ -474,18 +474,23 @@ void TestRegisters::numberFieldsRefuseWhatIsNoNumber_data()
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
-    const QString miot = u"Ilość sztuk w miocie musi być liczbą całkowitą, np. 8"_s;
-    const QString ilosc = u"Ilość w kg musi być liczbą, np. 12,5"_s;
-    const QString wagaMsg = u"Waga musi być liczbą, np. 350,5"_s;
-    const QString kwota = u"Kwota musi być liczbą z najwyżej dwiema cyframi po przecinku, np. 1250,50"_s;
-    QTest::newRow("litter in words") << 0 << u"Ilość sztuk w miocie"_s << u"trzy"_s << miot;
-    QTest::newRow("half a piglet") << 0 << u"Ilość sztuk w miocie"_s << u"2,5"_s << miot;
-    QTest::newRow("feed with unit") << 1 << u"Ilość w kg"_s << u"12,5kg"_s << ilosc;
-    QTest::newRow("feed two commas") << 1 << u"Ilość w kg"_s << u"1,2,3"_s << ilosc;
-    QTest::newRow("weight letters") << 2 << u"Waga"_s << u"abc"_s << wagaMsg;
-    QTest::newRow("weight below zero") << 2 << u"Waga"_s << u"-4"_s << wagaMsg;
-    QTest::newRow("amount past grosze") << 3 << u"Kwota"_s << u"12,345"_s << kwota;
-    QTest::newRow("amount with currency") << 3 << u"Kwota"_s << u"12 zł"_s << kwota;
+    const QString nb = QString(QChar(0x00A0));
+    const QString billion = u"1"_s + nb + u"000"_s + nb + u"000"_s + nb + u"000"_s;
+    const QString notNumber = u"%1: „%2” nie jest liczbą. Podaj %3."_s;
+    const QString kg = u"liczbę od 0 do "_s + billion + u" kg"_s;
+    const QString zl = u"liczbę od -"_s + billion + u" do "_s + billion + u" zł"_s;
+    QTest::newRow("litter in words") << 0 << u"Ilość sztuk w miocie"_s << u"trzy"_s
+                                     << notNumber.arg(u"Ilość sztuk w miocie"_s, u"trzy"_s, u"liczbę całkowitą od 0 do 1000"_s);
+    QTest::newRow("half a piglet") << 0 << u"Ilość sztuk w miocie"_s << u"2,5"_s
+                                   << u"Ilość sztuk w miocie: podaj liczbę całkowitą od 0 do 1000."_s;
+    QTest::newRow("feed with unit") << 1 << u"Ilość w kg"_s << u"12,5kg"_s << notNumber.arg(u"Ilość w kg"_s, u"12,5kg"_s, kg);
+    QTest::newRow("feed two commas") << 1 << u"Ilość w kg"_s << u"1,2,3"_s << notNumber.arg(u"Ilość w kg"_s, u"1,2,3"_s, kg);
+    QTest::newRow("weight letters") << 2 << u"Waga"_s << u"abc"_s << notNumber.arg(u"Waga"_s, u"abc"_s, kg);
+    QTest::newRow("weight below zero") << 2 << u"Waga"_s << u"-4"_s
+                                       << u"Waga: podaj "_s + kg + u", najwyżej 4 cyfry po przecinku."_s;
+    QTest::newRow("amount past grosze") << 3 << u"Kwota"_s << u"12,345"_s
+                                        << u"Kwota: podaj "_s + zl + u", najwyżej 2 cyfry po przecinku."_s;
+    QTest::newRow("amount with currency") << 3 << u"Kwota"_s << u"12 zł"_s << notNumber.arg(u"Kwota"_s, u"12 zł"_s, zl);
 }
 
 void TestRegisters::numberFieldsRefuseWhatIsNoNumber()
@@ -505,7 +510,7 @@ void TestRegisters::numberFieldsRefuseWhatIsNoNumber()
                 typeInto(w, label, text);
                 said = messagesWhile([&] { click(w, u"Ok"_s); });
                 stillOpen = w->isVisible();
-                kept = qobject_cast<QLineEdit*>(fieldByLabel(w, label))->text();
+                kept = fieldByLabel(w, label)->property("text").toString();
                 click(w, u"Anuluj"_s);
             });
             click(e, u"Anuluj"_s);
@@ -535,7 +540,7 @@ void TestRegisters::refusedWritesKeepTheEditorOpen()
                 typeInto(w, u"Kwota"_s, u"2000000"_s);
                 moneySaid = messagesWhile([&] { click(w, u"Ok"_s); });
                 QVERIFY(w->isVisible());
-                keptAmount = qobject_cast<QLineEdit*>(fieldByLabel(w, u"Kwota"_s))->text();
+                keptAmount = fieldByLabel(w, u"Kwota"_s)->property("text").toString();
                 typeInto(w, u"Kwota"_s, u"200"_s);
                 click(w, u"Ok"_s);
             });

@@ -4,6 +4,7 @@
 #include "app/fgl.h"
 #include "app/program.h"
 #include "common/dbcontrols.h"
+#include "common/numberbox.h"
 #include "data/fdb.h"
 #include "reports/fwydr.h"
 #include "tests/support/testenv.h"
@@ -397,7 +398,7 @@ private slots:
                 onModal([&](QWidget* ingredient) {
                     typeInto(ingredient, u"Zawartość"_s, u"trochę"_s);
                     QCOMPARE(messagesWhile([&] { click(ingredient, u"Ok"_s); }),
-                             QStringList {u"Zawartość musi być liczbą procentów wagowych, np. 12,5."_s});
+                             QStringList {u"Zawartość: „trochę” nie jest liczbą. Podaj liczbę od 0 do 100."_s});
                     QVERIFY(ingredient->isVisible());
                     click(ingredient, u"Anuluj"_s);
                 });
