@@ -178,8 +178,10 @@ void Tszppol::writeUnbound()
 
 void Tszppol::AdvGlowButton1Click()
 {
-    // A work cannot end before it starts; one day is a one-day work.
-    if (DateTimePicker2->date() < DateTimePicker1->date()) {
+    // A work cannot end before it starts; one day is a one-day work. A date not given
+    // (no date) is compared with nothing.
+    const QDate start = DateTimePicker1->date(), end = DateTimePicker2->date();
+    if (start.isValid() && end.isValid() && end < start) {
         gz::message(this, u"Data zakończenia nie może być wcześniejsza niż data rozpoczęcia."_s,
                     gz::MessageIcon::Information, u"inputBox"_s);
         DateTimePicker2->setFocus();

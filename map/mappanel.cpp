@@ -5,6 +5,7 @@
 #include "common/windows.h"
 #include "data/fdb.h"
 #include "data/paths.h"
+#include "data/unitofwork.h"
 #include "map/colorselector.h"
 #include "map/mapbrowser.h"
 #include <QApplication>
@@ -220,8 +221,11 @@ void MapPanel::Button2Click()
     Dataset* map = fdb->qmap2;
     if (map->Eof())
         return;
-    map->Delete();
-    map->ApplyUpdates();
+    // A deletion the file refuses must not stay pending for the next save.
+    inUnit([map] {
+        map->Delete();
+        map->ApplyUpdates();
+    });
 }
 
 void MapPanel::Button5Click()
@@ -250,8 +254,10 @@ void MapPanel::Button1Click()
     Dataset* farm = fdb->qgosp;
     if (farm->RecordCount() == 0)
         return;
-    farm->Delete();
-    farm->ApplyUpdates();
+    inUnit([farm] {
+        farm->Delete();
+        farm->ApplyUpdates();
+    });
 }
 
 } // namespace gz

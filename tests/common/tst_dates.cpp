@@ -219,7 +219,7 @@ void TestDates::typedDatesAreStored()
         QVERIFY(d->isReadable());
         QTest::keyClick(d, Qt::Key_Tab);
         shown = d->text();
-        click(w, u"Ok"_s);
+        messagesWhile([&] { click(w, u"Ok"_s); }); // a document prints at once, or says why not
     });
     show(b.window);
     QCOMPARE(stored(f, b), expected);
@@ -354,7 +354,7 @@ void TestDates::untouchedUnboundFieldsKeepTheirBytes()
     const QString query = u"select typeof(%1), hex(%1) from %2"_s.arg(column, table);
     const auto before = sql(db, query);
     QCOMPARE(before.size(), 1);
-    onModal([&](QWidget* w) { click(w, u"Ok"_s); });
+    onModal([&](QWidget* w) { messagesWhile([&] { click(w, u"Ok"_s); }); });
     show(window);
     QCOMPARE(sql(db, query), before);
 }

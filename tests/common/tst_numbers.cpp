@@ -3,6 +3,7 @@
 // a value shown and left alone is never written back. Read back with SQL of the test's own.
 #include "app/windowtable.h"
 #include "common/dbcontrols.h"
+#include "common/datebox.h"
 #include "common/numberbox.h"
 #include "tests/documents/doctest.h"
 #include "documents/dokumenty.h"
@@ -96,16 +97,12 @@ Route route(const QString& name)
 // Types a date into a picker part by part, as the farmer does.
 void typeDate(QWidget* window, const QString& name, const QDate& d)
 {
-    auto* picker = window->findChild<QDateEdit*>(name);
-    picker->setFocus();
-    const std::pair<QDateTimeEdit::Section, int> parts[] {
-        {QDateTimeEdit::DaySection, d.day()}, {QDateTimeEdit::MonthSection, d.month()},
-        {QDateTimeEdit::YearSection, d.year()}};
-    for (const auto& [section, value] : parts) {
-        picker->setSelectedSection(section);
-        QTest::keyClicks(picker, QString::number(value));
-    }
-    QCOMPARE(picker->date(), d);
+    auto* box = window->findChild<gz::DateBox*>(name);
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, d.toString(u"dd.MM.yyyy"_s));
+    QTest::keyClick(box, Qt::Key_Tab);
+    QCOMPARE(box->date(), d);
 }
 
 } // namespace

@@ -376,6 +376,24 @@ private slots:
         QVERIFY2(shown.first().contains(u"gospodarstwo chronione"_s), qPrintable(shown.first()));
         QCOMPARE(p.count(u"gospodarstwa"_s), 1);
     }
+
+    // A deletion refused because another program holds the file is not left pending:
+    // the row is still shown, and the next save of the farm record deletes nothing.
+    void farmRowDeletionWhileLocked()
+    {
+        Program p([](const TestFolder& f) {
+            sqlExec(f.agro(), u"delete from gospodarstwa"_s);
+            sqlExec(f.agro(), u"insert into gospodarstwa (nazwa) values ('Zagroda')"_s);
+        });
+        {
+            WriteLock lock(p.agro());
+            QCOMPARE(messagesWhile([&] { click(p.panel, u"Button1"_s); }).size(), 1);
+        }
+        QCOMPARE(fdb->qgosp->RecordCount(), 1);
+        QCOMPARE(fdb->qgosp->pendingCount(), 0);
+        QVERIFY(messagesWhile([&] { fdb->qgosp->ApplyUpdates(); }).isEmpty());
+        QCOMPARE(p.count(u"gospodarstwa"_s), 1);
+    }
 };
 
 QTEST_MAIN(TestMapPanel)
