@@ -217,6 +217,19 @@ struct Cell {
     Money money = Money::No; // an amount in złoty, for a spreadsheet
 };
 
+// A date printed in the system's short form (dateText), for a spreadsheet a date.
+CellFn dateCell(const QString& printed)
+{
+    return [printed](const Context&) {
+        CellValue c;
+        const QDate d = QLocale().toDate(printed, QLocale::ShortFormat);
+        c.kind = d.isValid() ? CellValue::Date : (printed.isEmpty() ? CellValue::Empty : CellValue::Text);
+        c.when = d.startOfDay();
+        c.text = printed;
+        return c;
+    };
+}
+
 // An amount printed as text, for a spreadsheet a number in złoty.
 CellFn moneyCell(double v)
 {
@@ -256,17 +269,21 @@ Band titleBand(const DocumentPrint& d)
     const struct {
         double x, w;
         QString heading, value;
+        bool date;
     } top[] = {
-        {3, 40, u"Data wystawienia"_s, d.wystawienia},
-        {49, 40, u"Data dostawy"_s, d.dostawy},
-        {96, 42, u"Miejsce wystawiena"_s, d.miejsce},
-        {146, 40, u"Forma płatności"_s, d.forma},
+        {3, 40, u"Data wystawienia"_s, d.wystawienia, true},
+        {49, 40, u"Data dostawy"_s, d.dostawy, true},
+        {96, 42, u"Miejsce wystawiena"_s, d.miejsce, false},
+        {146, 40, u"Forma płatności"_s, d.forma, false},
     };
     for (const auto& c : top) {
         b.items.push_back(textItem(c.x, 1, c.w, 5, literal(c.heading), heading()));
         Style value = plain(10, Qt::AlignCenter);
         value.wordWrap = false;
-        b.items.push_back(textItem(c.x, 6, c.w, 5, literal(c.value), value));
+        Item it = textItem(c.x, 6, c.w, 5, literal(c.value), value);
+        if (c.date)
+            it.cell = dateCell(c.value);
+        b.items.push_back(it);
     }
     b.items.push_back(textItem(3, 14, 90, 5, literal(u"Sprzedawca"_s), heading()));
     b.items.push_back(textItem(96, 14, 90, 5, literal(u"Nabywca"_s), heading()));

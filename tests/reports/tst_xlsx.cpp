@@ -290,7 +290,7 @@ void TestXlsx::documentPrintout()
     }
     QCOMPARE(rows.value(0), u"s|Faktura VAT nr 3/2014"_s);
     QCOMPARE(rows.value(1), u"s|Data wystawienia s|Data dostawy s|Miejsce wystawiena s|Forma płatności"_s);
-    QCOMPARE(rows.value(2), u"s|10.04.2014"_s);
+    QCOMPARE(rows.value(2), u"n|%1|d.mm.yyyy"_s.arg(serial(2014, 4, 10)));
     int heading = 0;
     while (heading < rows.size() && !rows[heading].startsWith(u"s|Lp. s|Nazwa produktu"_s))
         ++heading;
