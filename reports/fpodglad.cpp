@@ -488,8 +488,14 @@ void Tpodglad::exportRows(const QString& path)
 
 void Tpodglad::exportXlsx(const QString& path)
 {
-    if (m_report)
-        writeXlsx(*m_report, path);
+    if (!m_report)
+        return;
+    // A long list takes seconds to pack (about 2 s for 100,000 rows).
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct Restore {
+        ~Restore() { QApplication::restoreOverrideCursor(); }
+    } restore;
+    writeXlsx(*m_report, path);
 }
 
 void Tpodglad::printTo(QPrinter& printer, int fromPage, int toPage)
