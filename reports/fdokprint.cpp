@@ -124,12 +124,15 @@ DocumentPrint documentFromDataModule(const QString& title, bool rr)
     const int n = zest->Active() ? zest->RecordCount() : 0;
     for (int row = 0; row < n; ++row) {
         QStringList cells {QString::number(row + 1)};
+        QVariantList values {qlonglong(row + 1)};
         for (int i = 0; i < int(std::size(cols)); ++i) {
             const QVariant v = cols[i] < 0 ? QVariant() : zest->valueAt(row, cols[i]);
             // Names, codes and units as typed; numbers as stored.
-            cells << ((i == 0 || i == 1 || i == 3) ? text(v) : numberAsStored(v));
+            const bool typed = i == 0 || i == 1 || i == 3;
+            cells << (typed ? text(v) : numberAsStored(v));
+            values << (typed ? QVariant(cells.back()) : v);
         }
-        d.positions->append(cells);
+        d.positions->append(cells, values);
     }
 
     const gz::Dataset* vaty = fdb->tvaty;
@@ -144,7 +147,8 @@ DocumentPrint documentFromDataModule(const QString& title, bool rr)
     for (int row = 0; row < rows; ++row) {
         const double wn = vaty->valueAt(row, cN).toDouble(), kv = vaty->valueAt(row, cV).toDouble(),
                      wb = vaty->valueAt(row, cB).toDouble();
-        d.summary->append({text(vaty->valueAt(row, cVat)), money(wn, true), money(kv, false), money(wb, true)});
+        d.summary->append({text(vaty->valueAt(row, cVat)), money(wn, true), money(kv, false), money(wb, true)},
+                          {vaty->valueAt(row, cVat), wn, kv, wb});
         sn += wn;
         sv += kv;
         sb += wb;
@@ -156,6 +160,9 @@ DocumentPrint documentFromDataModule(const QString& title, bool rr)
     d.razemNetto = money(sn, true);
     d.razemVat = money(sv, false);
     d.razemBrutto = money(sb, true);
+    d.sumNetto = sn;
+    d.sumVat = sv;
+    d.sumBrutto = sb;
     d.doZaplaty = money(kwota, false);
     d.slownie = kwsl;
     return d;
@@ -207,7 +214,33 @@ Item rule(double x1, double x2, double y, double width = thin)
 struct Cell {
     double x, w;
     QString heading, column;
+    Money money = Money::No; // an amount in złoty, for a spreadsheet
 };
+
+// A date printed in the system's short form (dateText), for a spreadsheet a date.
+CellFn dateCell(const QString& printed)
+{
+    return [printed](const Context&) {
+        CellValue c;
+        const QDate d = QLocale().toDate(printed, QLocale::ShortFormat);
+        c.kind = d.isValid() ? CellValue::Date : (printed.isEmpty() ? CellValue::Empty : CellValue::Text);
+        c.when = d.startOfDay();
+        c.text = printed;
+        return c;
+    };
+}
+
+// An amount printed as text, for a spreadsheet a number in złoty.
+CellFn moneyCell(double v)
+{
+    return [v](const Context&) {
+        CellValue c;
+        c.kind = CellValue::Number;
+        c.number = v;
+        c.money = true;
+        return c;
+    };
+}
 
 // The position columns: heading cell and line cell share their place.
 const Cell positionCells[] = {
@@ -216,18 +249,18 @@ const Cell positionCells[] = {
     {51, 16, u"PKWIU"_s, u"pkwiu"_s},
     {67, 11, u"Ilość"_s, u"ilosc"_s},
     {78, 15, u"j.m."_s, u"jm"_s},
-    {93, 19, u"Cena netto"_s, u"cena"_s},
-    {112, 23, u"Wartość netto"_s, u"netto"_s},
+    {93, 19, u"Cena netto"_s, u"cena"_s, Money::Yes},
+    {112, 23, u"Wartość netto"_s, u"netto"_s, Money::Yes},
     {135, 11, u"Vat"_s, u"vat"_s},
-    {146, 19, u"Kwota Vat"_s, u"kwvat"_s},
-    {165, 25, u"Wartość brutto"_s, u"brutto"_s},
+    {146, 19, u"Kwota Vat"_s, u"kwvat"_s, Money::Yes},
+    {165, 25, u"Wartość brutto"_s, u"brutto"_s, Money::Yes},
 };
 
 const Cell summaryCells[] = {
     {83, 34, u"według stawek Vat"_s, u"vat"_s},
-    {116, 25, u"wartość netto"_s, u"wartn"_s},
-    {140, 25, u"kwota Vat"_s, u"kwvat"_s},
-    {165, 25, u"wartość brutto"_s, u"wartb"_s},
+    {116, 25, u"wartość netto"_s, u"wartn"_s, Money::Yes},
+    {140, 25, u"kwota Vat"_s, u"kwvat"_s, Money::Yes},
+    {165, 25, u"wartość brutto"_s, u"wartb"_s, Money::Yes},
 };
 
 Band titleBand(const DocumentPrint& d)
@@ -236,17 +269,21 @@ Band titleBand(const DocumentPrint& d)
     const struct {
         double x, w;
         QString heading, value;
+        bool date;
     } top[] = {
-        {3, 40, u"Data wystawienia"_s, d.wystawienia},
-        {49, 40, u"Data dostawy"_s, d.dostawy},
-        {96, 42, u"Miejsce wystawiena"_s, d.miejsce},
-        {146, 40, u"Forma płatności"_s, d.forma},
+        {3, 40, u"Data wystawienia"_s, d.wystawienia, true},
+        {49, 40, u"Data dostawy"_s, d.dostawy, true},
+        {96, 42, u"Miejsce wystawiena"_s, d.miejsce, false},
+        {146, 40, u"Forma płatności"_s, d.forma, false},
     };
     for (const auto& c : top) {
         b.items.push_back(textItem(c.x, 1, c.w, 5, literal(c.heading), heading()));
         Style value = plain(10, Qt::AlignCenter);
         value.wordWrap = false;
-        b.items.push_back(textItem(c.x, 6, c.w, 5, literal(c.value), value));
+        Item it = textItem(c.x, 6, c.w, 5, literal(c.value), value);
+        if (c.date)
+            it.cell = dateCell(c.value);
+        b.items.push_back(it);
     }
     b.items.push_back(textItem(3, 14, 90, 5, literal(u"Sprzedawca"_s), heading()));
     b.items.push_back(textItem(96, 14, 90, 5, literal(u"Nabywca"_s), heading()));
@@ -280,6 +317,7 @@ Section positionsSection(const DocumentPrint& d)
         Item it = textItem(c.x, 0, c.w, 5, field(c.column), cell);
         it.grow = true;
         it.stretch = true;
+        it.cell = fieldCell(c.column, -1, c.money);
         line.items.push_back(it);
     }
     s.data = std::move(line);
@@ -300,8 +338,11 @@ Section summarySection(const DocumentPrint& d)
     cell.padX = 1.5; // the cells overlap their neighbours by a millimetre
     cell.padY = 0.13;
     cell.wordWrap = false;
-    for (const Cell& c : summaryCells)
-        line.items.push_back(textItem(c.x, 0, c.w, 5, field(c.column), cell));
+    for (const Cell& c : summaryCells) {
+        Item it = textItem(c.x, 0, c.w, 5, field(c.column), cell);
+        it.cell = fieldCell(c.column, -1, c.money);
+        line.items.push_back(it);
+    }
     s.data = std::move(line);
     return s;
 }
@@ -316,9 +357,16 @@ Section closingSection(const DocumentPrint& d)
 
     Band total {u"total"_s, 9, false, {}};
     total.items.push_back(textItem(53, 1, 60, 5, literal(u"Razem:"_s), right));
-    total.items.push_back(textItem(116, 1, 25, 5, literal(d.razemNetto), right));
-    total.items.push_back(textItem(140, 1, 25, 5, literal(d.razemVat), right));
-    total.items.push_back(textItem(165, 1, 25, 5, literal(d.razemBrutto), right));
+    const struct {
+        double x;
+        QString text;
+        double value;
+    } sums[] = {{116, d.razemNetto, d.sumNetto}, {140, d.razemVat, d.sumVat}, {165, d.razemBrutto, d.sumBrutto}};
+    for (const auto& sum : sums) {
+        Item it = textItem(sum.x, 1, 25, 5, literal(sum.text), right);
+        it.cell = moneyCell(sum.value);
+        total.items.push_back(it);
+    }
     total.items.push_back(rule(0, 190, 7.5));
     s.headers.push_back(std::move(total));
 

@@ -10,20 +10,30 @@
 // values whatever the windows do while the preview is open.
 namespace gz::report {
 
-// Rows of ready texts, one list per row in the order of the columns.
+// Rows of ready texts, one list per row in the order of the columns, with the values
+// they were made from where a spreadsheet should get the value (a number, not its text).
 class TextRows : public DataSource
 {
 public:
     explicit TextRows(QStringList columns) : m_columns(std::move(columns)) {}
-    void append(QStringList row) { m_rows.push_back(std::move(row)); }
+    void append(QStringList row, QVariantList values = {})
+    {
+        m_rows.push_back(std::move(row));
+        m_values.push_back(std::move(values));
+    }
     int rowCount() const override { return int(m_rows.size()); }
     int fieldIndex(const QString& name) const override { return int(m_columns.indexOf(name)); }
-    QVariant value(int row, int col) const override { return m_rows[size_t(row)].value(col); }
+    QVariant value(int row, int col) const override
+    {
+        const QVariantList& v = m_values[size_t(row)];
+        return col < v.size() ? v[col] : QVariant(m_rows[size_t(row)].value(col));
+    }
     QString displayText(int row, int col) const override { return m_rows[size_t(row)].value(col); }
 
 private:
     QStringList m_columns;
     std::vector<QStringList> m_rows;
+    std::vector<QVariantList> m_values;
 };
 
 // Everything a document printout prints, as text.
@@ -38,6 +48,7 @@ struct DocumentPrint {
     // "vat", "wartn", "kwvat", "wartb"
     std::shared_ptr<TextRows> summary;
     QString razemNetto, razemVat, razemBrutto;
+    double sumNetto = 0, sumVat = 0, sumBrutto = 0; // the same as numbers
     QString uwagi, doZaplaty, slownie, termin;
 };
 

@@ -1,6 +1,7 @@
 #include "reports/fpodglad.h"
 #include "common/guard.h"
 #include "reports/painter.h"
+#include "reports/xlsx.h"
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QDir>
@@ -292,6 +293,7 @@ Tpodglad::Tpodglad(QWidget* parent)
     m_pageSetup = makeButton(this, u"btnPageSetup"_s, u"Ustawienia strony"_s, top);
     m_savePdf = makeButton(this, u"btnSavePdf"_s, u"Zapisz PDF"_s, top);
     m_export = makeButton(this, u"btnExport"_s, u"Eksport do arkusza"_s, top);
+    m_exportXlsx = makeButton(this, u"btnExportXlsx"_s, u"Eksport do Excela (XLSX)"_s, top);
     top->addSpacing(16);
     auto* zoomLabel = new QLabel(u"Powiększenie"_s, this);
     m_zoom = new QComboBox(this);
@@ -351,7 +353,8 @@ Tpodglad::Tpodglad(QWidget* parent)
     setTabOrder(m_print, m_pageSetup);
     setTabOrder(m_pageSetup, m_savePdf);
     setTabOrder(m_savePdf, m_export);
-    setTabOrder(m_export, m_zoom);
+    setTabOrder(m_export, m_exportXlsx);
+    setTabOrder(m_exportXlsx, m_zoom);
     setTabOrder(m_zoom, m_first);
     setTabOrder(m_first, m_prior);
     setTabOrder(m_prior, m_pageNo);
@@ -366,6 +369,7 @@ Tpodglad::Tpodglad(QWidget* parent)
     connect(m_pageSetup, &QPushButton::clicked, this, &Tpodglad::pageSetupClick);
     connect(m_savePdf, &QPushButton::clicked, this, &Tpodglad::savePdfClick);
     connect(m_export, &QPushButton::clicked, this, &Tpodglad::exportClick);
+    connect(m_exportXlsx, &QPushButton::clicked, this, &Tpodglad::exportXlsxClick);
     connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_zoom, &QComboBox::activated, this, &Tpodglad::zoomChange);
     connect(m_first, &QPushButton::clicked, this, [this] { showPage(0); });
@@ -482,6 +486,18 @@ void Tpodglad::exportRows(const QString& path)
         writeCsv(*m_report, path);
 }
 
+void Tpodglad::exportXlsx(const QString& path)
+{
+    if (!m_report)
+        return;
+    // A long list takes seconds to pack (about 2 s for 100,000 rows).
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct Restore {
+        ~Restore() { QApplication::restoreOverrideCursor(); }
+    } restore;
+    writeXlsx(*m_report, path);
+}
+
 void Tpodglad::printTo(QPrinter& printer, int fromPage, int toPage)
 {
     ensureComplete();
@@ -581,6 +597,18 @@ void Tpodglad::exportClick()
                                                           QFileDialog::DontUseNativeDialog);
         if (!path.isEmpty())
             exportRows(QFileInfo(path).suffix().isEmpty() ? path + u".csv"_s : path);
+    });
+}
+
+void Tpodglad::exportXlsxClick()
+{
+    guarded(this, [&] {
+        const QString path = QFileDialog::getSaveFileName(this, u"Eksport do Excela (XLSX)"_s,
+                                                          proposedFileName(u"xlsx"_s),
+                                                          u"Skoroszyt programu Excel (*.xlsx)"_s, nullptr,
+                                                          QFileDialog::DontUseNativeDialog);
+        if (!path.isEmpty())
+            exportXlsx(QFileInfo(path).suffix().isEmpty() ? path + u".xlsx"_s : path);
     });
 }
 

@@ -65,7 +65,8 @@ private:
 };
 
 // The report preview: the pages, zoom, page navigation, printing with the system dialog,
-// page set-up, saving as PDF and, for list printouts, export of the rows to a spreadsheet.
+// page set-up, saving as PDF, export to an Excel workbook and, for list printouts, export
+// of the rows to a CSV spreadsheet.
 class Tpodglad : public QDialog
 {
     Q_OBJECT
@@ -81,6 +82,7 @@ public:
     // What the buttons do once the user chose a file or a printer.
     void savePdf(const QString& path);
     void exportRows(const QString& path);
+    void exportXlsx(const QString& path);
     void printTo(QPrinter& printer, int fromPage = 1, int toPage = 0);
     // Applies a new page layout (size, orientation, margins) and lays the report out again.
     void applyPageLayout(const QPageLayout& layout);
@@ -94,6 +96,7 @@ private:
     void pageSetupClick();
     void savePdfClick();
     void exportClick();
+    void exportXlsxClick();
     void zoomChange(int index);
     void showPage(int index);
     void countMore();
@@ -111,6 +114,7 @@ private:
     QPushButton* m_pageSetup;
     QPushButton* m_savePdf;
     QPushButton* m_export;
+    QPushButton* m_exportXlsx;
     QComboBox* m_zoom;
     QPushButton* m_first;
     QPushButton* m_prior;

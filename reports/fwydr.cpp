@@ -12,11 +12,17 @@ Twydr* wydr = nullptr;
 
 namespace {
 
-// One column of a list printout: its heading cell and its cell in the data row.
+// One column of a list printout: its heading cell and its cell in the data row, which
+// shows a column of the dataset as the grids do, or with fixed decimals.
 struct Column {
     double x, width;
     QString heading;
-    TextFn value;
+    QString column;
+    int decimals = -1; // -1: as the grids show it
+    Money money = Money::No;
+
+    TextFn text() const { return decimals < 0 ? field(column) : fieldFixed(column, decimals); }
+    CellFn cell() const { return fieldCell(column, decimals, money); }
 };
 
 Style cellStyle(double pt)
@@ -92,11 +98,12 @@ std::shared_ptr<Report> listReport(const QString& name, const QString& title, gz
     ExportTable table {src, {}};
     for (const Column& c : cols) {
         heading.items.push_back(textItem(QRectF(c.x, 0, c.width, headingHeight), literal(c.heading), cellStyle(12)));
-        Item cell = textItem(QRectF(c.x, 0, c.width, 5), c.value, cellStyle(12));
+        Item cell = textItem(QRectF(c.x, 0, c.width, 5), c.text(), cellStyle(12));
         cell.grow = growRows;
         cell.stretch = true;
+        cell.cell = c.cell();
         data.items.push_back(cell);
-        table.columns.push_back({c.heading, c.value});
+        table.columns.push_back({c.heading, cell.text, cell.cell, c.width});
     }
     sec.headers.push_back(std::move(heading));
     sec.data = std::move(data);
@@ -108,12 +115,12 @@ std::shared_ptr<Report> listReport(const QString& name, const QString& title, gz
 std::shared_ptr<Report> livestock(const QString& name, const QString& title)
 {
     const std::vector<Column> cols {
-        {10, 60, u"Nazwa"_s, field(u"nazwa"_s)},
-        {70, 33, u"Data urodzenia"_s, field(u"dataur"_s)},
-        {103, 33, u"Data przybycia"_s, field(u"dataprzyb"_s)},
-        {136, 33, u"Płeć"_s, field(u"plec"_s)},
-        {169, 51, u"Rasa"_s, field(u"rasa"_s)},
-        {220, 51, u"Miejsce chowu"_s, field(u"miejsce"_s)},
+        {10, 60, u"Nazwa"_s, u"nazwa"_s},
+        {70, 33, u"Data urodzenia"_s, u"dataur"_s},
+        {103, 33, u"Data przybycia"_s, u"dataprzyb"_s},
+        {136, 33, u"Płeć"_s, u"plec"_s},
+        {169, 51, u"Rasa"_s, u"rasa"_s},
+        {220, 51, u"Miejsce chowu"_s, u"miejsce"_s},
     };
     return listReport(name, title + u' ', fdb->qswinie, cols, 5, false);
 }
@@ -226,30 +233,30 @@ std::shared_ptr<const Report> Twydr::report(const QString& name) const
 {
     if (name == u"prace"_s)
         return listReport(name, u"Wykaz  prac polowych z dnia "_s, fdb->qpracepol, {
-            {10, 69, u"Nazwa"_s, field(u"Nazwa"_s)},
-            {79, 27, u"Data rozp."_s, field(u"datar"_s)},
-            {106, 28, u"Data zakoń."_s, field(u"dataz"_s)},
-            {134, 48, u"Typ"_s, field(u"typ"_s)},
-            {182, 40, u"Nr działki"_s, field(u"nrdzialki"_s)},
-            {222, 49, u"Powierzchnia"_s, fieldFixed(u"pow"_s, 4)},
+            {10, 69, u"Nazwa"_s, u"Nazwa"_s},
+            {79, 27, u"Data rozp."_s, u"datar"_s},
+            {106, 28, u"Data zakoń."_s, u"dataz"_s},
+            {134, 48, u"Typ"_s, u"typ"_s},
+            {182, 40, u"Nr działki"_s, u"nrdzialki"_s},
+            {222, 49, u"Powierzchnia"_s, u"pow"_s, 4},
         }, 6, true);
     if (name == u"material"_s)
         return listReport(name, u"Wykaz  materiałów siewnych z dnia "_s, fdb->qmatsiew, {
-            {10, 69, u"Nazwa"_s, field(u"Nazwa"_s)},
-            {79, 27, u"Dostępna od"_s, field(u"Dostępna od"_s)},
-            {106, 28, u"Dostępna do"_s, field(u"Dostępna do"_s)},
-            {134, 48, u"Roślina"_s, field(u"Roślina"_s)},
+            {10, 69, u"Nazwa"_s, u"Nazwa"_s},
+            {79, 27, u"Dostępna od"_s, u"Dostępna od"_s},
+            {106, 28, u"Dostępna do"_s, u"Dostępna do"_s},
+            {134, 48, u"Roślina"_s, u"Roślina"_s},
             // prices are money: two decimals
-            {182, 40, u"Sugerowana cena"_s, fieldFixed(u"Sugerowana cena"_s, 2)},
-            {222, 49, u"Sugerowana cena 2"_s, fieldFixed(u"Sugerowana cena2"_s, 2)},
+            {182, 40, u"Sugerowana cena"_s, u"Sugerowana cena"_s, 2, Money::Yes},
+            {222, 49, u"Sugerowana cena 2"_s, u"Sugerowana cena2"_s, 2, Money::Yes},
         }, 6, true);
     if (name == u"nazwozy"_s)
         return listReport(name, u"Wykaz chemii z dnia "_s, fdb->qchem, {
-            {10, 69, u"Nazwa"_s, field(u"Nazwa"_s)},
-            {79, 45, u"Typ"_s, field(u"Typ"_s)},
-            {124, 33, u"Jednostka"_s, field(u"Jednostka"_s)},
-            {157, 47, u"Sugerowana cena"_s, fieldFixed(u"Sugcena"_s, 2)},
-            {204, 67, u"Producent"_s, field(u"Producent"_s)},
+            {10, 69, u"Nazwa"_s, u"Nazwa"_s},
+            {79, 45, u"Typ"_s, u"Typ"_s},
+            {124, 33, u"Jednostka"_s, u"Jednostka"_s},
+            {157, 47, u"Sugerowana cena"_s, u"Sugcena"_s, 2, Money::Yes},
+            {204, 67, u"Producent"_s, u"Producent"_s},
         }, 6, true);
     if (name == u"praceszcz"_s)
         return workSheet();

@@ -105,6 +105,54 @@ TextFn fieldDate(const QString& column)
     };
 }
 
+CellFn fieldCell(const QString& column, int decimals, Money money)
+{
+    auto ref = std::make_shared<ColumnRef>(ColumnRef {column});
+    return [ref, decimals, money](const Context& c) {
+        CellValue cell;
+        const int i = ref->of(c);
+        if (i < 0)
+            return cell;
+        const QVariant v = c.source->value(c.row, i);
+        if (v.isNull() || !v.isValid())
+            return cell;
+        // The zero date (day 0 of the old date system) is "no date", as printed.
+        static const QDate zero(1899, 12, 30);
+        switch (v.metaType().id()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::Double:
+        case QMetaType::Float:
+            cell.kind = CellValue::Number;
+            cell.number = v.toDouble();
+            cell.money = money == Money::Yes;
+            cell.decimals = decimals >= 0 ? decimals
+                            : (v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::Float ? -1 : 0);
+            return cell;
+        case QMetaType::QDate:
+            if (v.toDate().isValid() && v.toDate() != zero) {
+                cell.kind = CellValue::Date;
+                cell.when = v.toDate().startOfDay();
+            }
+            return cell;
+        case QMetaType::QDateTime: {
+            const QDateTime dt = v.toDateTime();
+            if (dt.isValid() && dt.date() != zero) {
+                cell.kind = dt.time() == QTime(0, 0) ? CellValue::Date : CellValue::DateTime;
+                cell.when = dt;
+            }
+            return cell;
+        }
+        default:
+            cell.kind = CellValue::Text;
+            cell.text = c.source->displayText(c.row, i);
+            if (cell.text.isEmpty())
+                cell.kind = CellValue::Empty;
+            return cell;
+        }
+    };
+}
+
 QString shortDate(const QDate& d)
 {
     return QLocale().toString(d, QLocale::ShortFormat);

@@ -1,6 +1,7 @@
 #pragma once
 #include <QColor>
 #include <QDate>
+#include <QDateTime>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -58,6 +59,19 @@ struct Context {
 };
 using TextFn = std::function<QString(const Context&)>;
 
+// A value as a spreadsheet keeps it: a number with the decimals the printout shows (an
+// amount in złoty with its currency), a date, or text.
+struct CellValue {
+    enum Kind { Empty, Text, Number, Date, DateTime };
+    Kind kind = Empty;
+    QString text;      // Text
+    double number = 0; // Number
+    int decimals = -1; // Number: as printed; -1 as many as it has
+    bool money = false;
+    QDateTime when;    // Date, DateTime
+};
+using CellFn = std::function<CellValue(const Context&)>;
+
 struct Frame {
     double width = 0; // mm; 0 means no frame
     bool left = true, top = true, right = true, bottom = true;
@@ -87,6 +101,7 @@ struct Item {
     bool stretch = false; // the item reaches down to the band's bottom (cells of one row)
     double lineWidth = 0.2; // Line, mm
     QColor lineColor = Qt::black;
+    CellFn cell; // what a spreadsheet gets for this item; none: its text
 };
 
 struct Band {
@@ -108,6 +123,8 @@ struct Section {
 struct ExportColumn {
     QString heading;
     TextFn value;
+    CellFn cell;      // typed value for a spreadsheet; none: the text of `value`
+    double width = 0; // mm, as printed
 };
 struct ExportTable {
     std::shared_ptr<const DataSource> source;
@@ -142,6 +159,10 @@ TextFn field(const QString& column);
 TextFn fieldFixed(const QString& column, int decimals);
 // A date column; nothing for an empty or zero date.
 TextFn fieldDate(const QString& column);
+// A column of the band's row with its type: numbers as numbers (with `decimals` shown,
+// -1 for all they have; `money` an amount in złoty), dates as dates, the rest as text.
+enum class Money { No, Yes };
+CellFn fieldCell(const QString& column, int decimals = -1, Money money = Money::No);
 // The printing date in the system's short date format.
 QString shortDate(const QDate& d);
 
