@@ -1,9 +1,12 @@
 #include "common/datasetmodel.h"
 #include "data/numbers.h"
+#include "data/values.h"
 #include "common/guard.h"
+#include <QCollator>
 #include <QFont>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QScrollBar>
 
 using namespace Qt::Literals::StringLiterals;
@@ -110,6 +113,52 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation o, int role) cons
     return {};
 }
 
+bool DatasetModel::lessThan(int a, int b, int column) const
+{
+    if (!m_ds || !m_ds->Active() || column < 1 || size_t(column) > m_fieldIdx.size())
+        return false;
+    const int f = m_fieldIdx[size_t(column - 1)];
+    if (f < 0)
+        return false;
+    const QVariant va = m_ds->valueAt(a, f), vb = m_ds->valueAt(b, f);
+    if (va.isNull() || vb.isNull())
+        return va.isNull() && !vb.isNull();
+    const ColType t = m_ds->fieldType(f);
+    if (t == ColType::Integer || t == ColType::Real || t == ColType::Boolean) {
+        bool okA = false, okB = false;
+        const double da = va.toDouble(&okA), db = vb.toDouble(&okB);
+        if (okA && okB)
+            return da < db;
+        if (okA != okB)
+            return okA; // a number before text stored in a number column
+    }
+    if (t == ColType::Date) {
+        const QDate da = va.typeId() == QMetaType::QDate ? va.toDate() : parseStoredDate(va.toString());
+        const QDate db = vb.typeId() == QMetaType::QDate ? vb.toDate() : parseStoredDate(vb.toString());
+        if (da.isValid() || db.isValid())
+            return da < db; // an unreadable date (invalid) first
+    }
+    if (t == ColType::DateTime) {
+        const QDateTime da = va.typeId() == QMetaType::QDateTime ? va.toDateTime() : parseStoredDateTime(va.toString());
+        const QDateTime db = vb.typeId() == QMetaType::QDateTime ? vb.toDateTime() : parseStoredDateTime(vb.toString());
+        if (da.isValid() || db.isValid())
+            return da.isValid() && db.isValid() ? da < db : db.isValid();
+    }
+    static const QCollator polish = [] {
+        QCollator c {QLocale(QLocale::Polish, QLocale::Poland)};
+        c.setNumericMode(true);
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        return c;
+    }();
+    return polish.compare(va.toString(), vb.toString()) < 0;
+}
+
+bool GridSortModel::lessThan(const QModelIndex& a, const QModelIndex& b) const
+{
+    const auto* m = static_cast<const DatasetModel*>(sourceModel());
+    return m->lessThan(a.row(), b.row(), a.column());
+}
+
 DbGrid::DbGrid(QWidget* parent) : QTableView(parent)
 {
     // The fixed column's view: the same look, rows and selection, no scroll bars of its
@@ -147,6 +196,41 @@ DbGrid::DbGrid(QWidget* parent) : QTableView(parent)
         if (section == 0)
             placeFixedColumn();
     });
+    horizontalHeader()->setSectionsClickable(true);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &DbGrid::sortBy);
+}
+
+void DbGrid::sortBy(int section)
+{
+    if (!m_sorted || section < 1)
+        return;
+    QHeaderView* h = horizontalHeader();
+    // The grid's own record, not the header's indicator, which the header flips by itself.
+    const Qt::SortOrder order =
+        section == m_sortSection && m_sortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    m_sortSection = section;
+    m_sortOrder = order;
+    h->setSortIndicatorShown(true);
+    h->setSortIndicator(section, order);
+    // Rows move under the selection; the dataset's current row stays what it was.
+    m_syncing = true;
+    m_sorted->sort(section, order);
+    m_syncing = false;
+    followDataset(dataset() ? dataset()->recNo() : -1);
+}
+
+int DbGrid::datasetRow(int row) const
+{
+    if (!m_sorted || row < 0)
+        return -1;
+    return m_sorted->mapToSource(m_sorted->index(row, 1)).row();
+}
+
+int DbGrid::viewRow(int row) const
+{
+    if (!m_sorted || !m_model || row < 0 || row >= m_model->rowCount())
+        return -1;
+    return m_sorted->mapFromSource(m_model->index(row, 1)).row();
 }
 
 void DbGrid::setDataset(Dataset* ds, std::vector<GridColumn> columns)
@@ -154,7 +238,11 @@ void DbGrid::setDataset(Dataset* ds, std::vector<GridColumn> columns)
     // A grid moved to another dataset no longer follows the one it showed.
     if (m_model && m_model->dataset())
         disconnect(m_model->dataset(), nullptr, this, nullptr);
+    delete m_sorted;
+    m_sorted = nullptr;
     delete m_model;
+    horizontalHeader()->setSortIndicatorShown(false);
+    m_sortSection = -1;
     // While rows come and go the view shifts its own current row; that is not the user
     // choosing a row, so it must not move the dataset. These run before the model's.
     auto hold = [this] { m_syncing = true; };
@@ -162,8 +250,10 @@ void DbGrid::setDataset(Dataset* ds, std::vector<GridColumn> columns)
     connect(ds, &Dataset::rowAboutToBeInserted, this, hold);
     connect(ds, &Dataset::rowAboutToBeRemoved, this, hold);
     m_model = new DatasetModel(ds, std::move(columns), this);
-    setModel(m_model);
-    m_fixed->setModel(m_model);
+    m_sorted = new GridSortModel(this);
+    m_sorted->setSourceModel(m_model);
+    setModel(m_sorted);
+    m_fixed->setModel(m_sorted);
     m_fixed->setSelectionModel(selectionModel());
     applyWidths();
     connect(m_model, &DatasetModel::columnsChanged, this, [this] {
@@ -194,6 +284,7 @@ void DbGrid::applyWidths()
     m_fixed->setColumnWidth(0, 20);
     for (int c = 1; c < m_model->columnCount(); ++c)
         m_fixed->setColumnHidden(c, true);
+    m_fixed->horizontalHeader()->setSortIndicatorShown(false);
     placeFixedColumn();
 }
 
@@ -202,6 +293,16 @@ void DbGrid::placeFixedColumn()
     const int header = horizontalHeader()->isVisible() ? horizontalHeader()->height() : 0;
     m_fixed->horizontalHeader()->setFixedHeight(header);
     m_fixed->setGeometry(frameWidth(), frameWidth(), columnWidth(0), viewport()->height() + header);
+}
+
+void DbGrid::keyPressEvent(QKeyEvent* e)
+{
+    QTableView::keyPressEvent(e);
+    // Enter on a row is the grid's (it activates the row, which may open a window); the
+    // view leaves it unhandled, and passed on it would also press the window's default
+    // button once that window closes, storing and closing the window around the grid.
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+        e->accept();
 }
 
 void DbGrid::resizeEvent(QResizeEvent* e)
@@ -239,7 +340,7 @@ void DbGrid::followDataset(int pos)
         return;
     m_syncing = true;
     if (pos >= 0 && pos < m_model->rowCount()) {
-        const QModelIndex idx = m_model->index(pos, std::max(1, currentIndex().column()));
+        const QModelIndex idx = m_sorted->index(viewRow(pos), std::max(1, currentIndex().column()));
         // Following the dataset brings its row into sight, never other columns: a grid
         // wider than its window (or not yet sized) keeps its left edge and fixed column.
         const int left = horizontalScrollBar()->value();
@@ -256,7 +357,7 @@ void DbGrid::onSelection()
 {
     if (m_syncing)
         return;
-    const int row = currentIndex().row();
+    const int row = datasetRow(currentIndex().row());
     Dataset* ds = dataset();
     if (!ds || row < 0 || row == ds->recNo())
         return;

@@ -2,6 +2,7 @@
 #include "data/dataset.h"
 #include <QAbstractTableModel>
 #include <QPointer>
+#include <QSortFilterProxyModel>
 #include <QTableView>
 #include <vector>
 
@@ -32,6 +33,9 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation o, int role) const override;
+    // Whether the shown row `a` comes before `b` by the grid column `column`: text in
+    // Polish collation, numbers and dates by value, empty cells first.
+    bool lessThan(int a, int b, int column) const;
 
 signals:
     void columnsChanged();
@@ -44,8 +48,21 @@ private:
     std::vector<int> m_fieldIdx;
 };
 
+// The order a grid shows its rows in: the dataset's own, or sorted by a column the farmer
+// clicked. Only the view is sorted; the dataset keeps its rows, order and current row.
+class GridSortModel : public QSortFilterProxyModel
+{
+    Q_OBJECT
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+protected:
+    bool lessThan(const QModelIndex& a, const QModelIndex& b) const override;
+};
+
 // The grid of a list window: read only, whole rows selected, its selected row always
-// the dataset's current row, both ways. The narrow first column stays in place when the
+// the dataset's current row, both ways. A click on a column's heading sorts the rows
+// shown by it (again: descending). The narrow first column stays in place when the
 // grid is scrolled sideways: a second view showing only that column lies over it.
 class DbGrid : public QTableView
 {
@@ -55,12 +72,16 @@ public:
     void setDataset(Dataset* ds, std::vector<GridColumn> columns);
     Dataset* dataset() const { return m_model ? m_model->dataset() : nullptr; }
     DatasetModel* datasetModel() const { return m_model; }
+    // The dataset's row shown at the grid's row `viewRow`, and back; -1 when none.
+    int datasetRow(int viewRow) const;
+    int viewRow(int datasetRow) const;
     // The view of the fixed column, over the grid's left edge.
     QTableView* fixedColumnView() const { return m_fixed; }
 
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
 protected:
+    void keyPressEvent(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void updateGeometries() override;
 
@@ -69,7 +90,11 @@ private:
     void placeFixedColumn();
     void followDataset(int pos);
     void onSelection();
+    void sortBy(int section);
     DatasetModel* m_model = nullptr;
+    GridSortModel* m_sorted = nullptr;
+    int m_sortSection = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     QTableView* m_fixed = nullptr;
     bool m_syncing = false;
 };

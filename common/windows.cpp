@@ -72,9 +72,12 @@ ListPanel::ListPanel(QWidget* parent) : QWidget(parent)
     m_grid = new DbGrid(this);
     m_grid->setObjectName(u"DBAdvGrid1"_s);
     m_layout->addWidget(m_grid, 1);
-    // Enter (or a double click) on a row edits it, as the edit button does.
+    // Enter (or a double click) on a row edits it, as the edit button does; in a list
+    // shown to pick a row, it picks the row.
     connect(m_grid, &QAbstractItemView::activated, this, [this] {
-        if (m_edit->isVisible() && m_edit->isEnabled())
+        if (m_pick)
+            m_pick();
+        else if (m_edit->isVisible() && m_edit->isEnabled())
             m_edit->click();
     });
 }
@@ -275,6 +278,19 @@ void ListWindow::AdvGlowButton7Click()
 void ListWindow::reject()
 {
     done(QDialog::Rejected);
+}
+
+int ListWindow::pick()
+{
+    m_panel->setPickHandler([this] {
+        if (m_ok->isVisible() && m_ok->isEnabled())
+            m_ok->click();
+    });
+    struct Reset {
+        ListPanel* panel;
+        ~Reset() { panel->setPickHandler({}); }
+    } reset {m_panel};
+    return showModal();
 }
 
 // ---------------------------------------------------------------- field grid

@@ -94,6 +94,9 @@ public:
     QHBoxLayout* topBar() const { return m_top; }
     // The panel's controls in reading order, for the window's tab order.
     QList<QWidget*> readingOrder() const;
+    // While set, Enter or a double click on a row runs this instead of the edit step:
+    // a list shown to pick a row picks it.
+    void setPickHandler(std::function<void()> pick) { m_pick = std::move(pick); }
 
 private:
     void run(const std::function<void()>& handler, void (ListPanel::*step)());
@@ -106,6 +109,7 @@ private:
     QPushButton *m_add, *m_edit, *m_delete, *m_print;
     DbGrid* m_grid;
     Setup m_setup;
+    std::function<void()> m_pick;
 };
 
 // The list window of the list-and-editor pattern: the list panel and a bottom bar with
@@ -151,6 +155,12 @@ public:
     virtual void setDefaults() {}
 
     void reject() override; // Escape closes like "Anuluj"
+
+    // Shows the list to pick a row for another window: Enter or a double click on a row
+    // presses "Ok" (the editor stays on its own button). The row current when the list
+    // closes by "Ok" is the one picked, whether the mouse or the keyboard made it current.
+    // Returns the result of the showing (Accepted: "Ok").
+    int pick();
 
 private:
     QVBoxLayout* m_layout;

@@ -61,7 +61,8 @@ Tedok::Tedok(QWidget* parent) : gz::EditorWindow(parent)
     m_klient->setObjectName(u"Label1"_s);
     m_klient->setWordWrap(true);
     m_klient->setMinimumWidth(260);
-    m_klient->setAccessibleName(u"Klient"_s);
+    // No accessible name of its own: screen readers read the buyer it shows; the box's
+    // title says what it is.
     bl->addWidget(m_klient);
     auto* addBuyer = gz::makeButton(top, u"Dodaj klienta"_s, u"AdvGlowButton6"_s, [this] { AdvGlowButton6Click(); });
     tg->addWidget(buyerBox, 0, 4, 2, 1);
@@ -272,5 +273,8 @@ void Tedok::AdvGlowButton5Click()
 
 void Tedok::AdvGlowButton6Click()
 {
-    lkontr->showModal();
+    // A click in the list already took its contractor; "Ok" (or Enter) takes the one
+    // current then, however it became current.
+    if (lkontr->pick() == QDialog::Accepted)
+        lkontr->DBAdvGrid1ClickCell();
 }

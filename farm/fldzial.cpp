@@ -36,7 +36,7 @@ void Tldzial::setDefaults()
 
 std::optional<Tldzial::Plot> Tldzial::choosePlot()
 {
-    showModal();
+    pick();
     return chosenPlot();
 }
 

@@ -222,20 +222,20 @@ void Tszppol::AdvGlowButton3Click()
 
 void Tszppol::AdvGlowButton9Click()
 {
-    llmasz->showModal();
+    llmasz->pick();
     addLink(fdb->qpmasz, {{u"Nazwa"_s, fdb->qmasz->valueOrNull(u"Nazwa"_s)}});
 }
 
 void Tszppol::AdvGlowButton12Click()
 {
-    lprac->showModal();
+    lprac->pick();
     addLink(fdb->qpprac, {{u"imie"_s, fdb->qprac->valueOrNull(u"imie"_s)},
                           {u"nazwisko"_s, fdb->qprac->valueOrNull(u"nazwisko"_s)}});
 }
 
 void Tszppol::AdvGlowButton15Click()
 {
-    lmatsiew->showModal();
+    lmatsiew->pick();
     addLink(fdb->qpmatsiew, {{u"Nazwa"_s, fdb->qmatsiew->valueOrNull(u"Nazwa"_s)}});
 }
 
@@ -243,7 +243,7 @@ QVariant Tszppol::chooseStock(const QString& type)
 {
     gz::Dataset* stocks = fdb->qchem;
     stocks->restrictTo(u"Typ"_s, type); // the stocks' restrictions ignore letter case
-    lchem->showModal();
+    lchem->pick();
     const QVariant name = stocks->valueOrNull(u"Nazwa"_s);
     stocks->setFiltered(false);
     return name;

@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
@@ -49,6 +50,74 @@ private slots:
     {
         grid.reset();
         env.reset();
+    }
+
+    void headingClickSortsTheView_data()
+    {
+        QTest::addColumn<int>("section");
+        QTest::addColumn<QStringList>("ascending"); // the names, shown in this order
+        // Polish letters after their base letters, letter case aside; numbers and dates by
+        // value, not as text; empty cells first.
+        QTest::newRow("text") << 1 << QStringList {u"bez roku"_s, u"Cyklop"_s, u"ćwiartka"_s, u"Lemiesz"_s,
+                                                    u"łopata"_s, u"Zetor"_s, u"Żuraw"_s};
+        QTest::newRow("number") << 2 << QStringList {u"bez roku"_s, u"Żuraw"_s, u"łopata"_s, u"Cyklop"_s,
+                                                      u"Zetor"_s, u"ćwiartka"_s, u"Lemiesz"_s};
+        QTest::newRow("date") << 3 << QStringList {u"bez roku"_s, u"Lemiesz"_s, u"Zetor"_s, u"Cyklop"_s,
+                                                    u"ćwiartka"_s, u"Żuraw"_s, u"łopata"_s};
+    }
+
+    // A click on a heading sorts the rows shown, again: descending; the dataset keeps its
+    // own order, and the row picked in the sorted view is the dataset's current row.
+    void headingClickSortsTheView()
+    {
+        QFETCH(int, section);
+        QFETCH(QStringList, ascending);
+        sqlExec(env->agro(), u"insert into maszyny (Nazwa, Rok, Dataprzegladu) values "
+                             "('Zetor', 1990, '2024-02-01'), ('Żuraw', 9, '2024-11-30'), ('łopata', 10, '2025-01-01'),"
+                             "('Lemiesz', 2014, '2023-12-31'), ('Cyklop', 100, '2024-10-01'), ('bez roku', null, null),"
+                             "('ćwiartka', 2000, '2024-10-02')"_s);
+        fdb->qmasz->Close();
+        fdb->qmasz->Open();
+        DbGrid g;
+        g.setDataset(fdb->qmasz, {{u"Nazwa"_s, u"Nazwa"_s, 120}, {u"Rok"_s, u"Rok"_s, 60},
+                                  {u"Dataprzegladu"_s, u"Przegląd"_s, 90}});
+        g.resize(400, 300);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        auto shown = [&g] {
+            QStringList out;
+            for (int r = 0; r < g.model()->rowCount(); ++r)
+                out << g.model()->index(r, 1).data().toString();
+            return out;
+        };
+        const QStringList stored = shown();
+        fdb->qmasz->moveTo(stored.indexOf(u"Zetor"_s));
+        QHeaderView* h = g.horizontalHeader();
+        auto clickHeading = [&] {
+            QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                              QPoint(h->sectionViewportPosition(section) + 10, h->height() / 2));
+        };
+        QStringList descending = ascending;
+        std::reverse(descending.begin(), descending.end());
+        for (const auto& [order, names] : {std::pair {Qt::AscendingOrder, ascending}, {Qt::DescendingOrder, descending}}) {
+            clickHeading();
+            QCOMPARE(shown(), names);
+            QVERIFY(h->isSortIndicatorShown());
+            QCOMPARE(h->sortIndicatorSection(), section);
+            QCOMPARE(h->sortIndicatorOrder(), order);
+            // The current row stays the same machine, selected where it now stands.
+            QCOMPARE(fdb->qmasz->value(u"Nazwa"_s).toString(), u"Zetor"_s);
+            QCOMPARE(g.currentIndex().row(), names.indexOf(u"Zetor"_s));
+        }
+        // Sorting moved no row of the dataset.
+        QStringList datasetOrder;
+        for (int r = 0; r < fdb->qmasz->RecordCount(); ++r)
+            datasetOrder << fdb->qmasz->valueAt(r, fdb->qmasz->fieldIndex(u"Nazwa"_s)).toString();
+        QCOMPARE(datasetOrder, stored);
+        // A row clicked in the sorted view is the one the dataset moves to.
+        const int last = int(descending.size()) - 1;
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(g.model()->index(last, 1)).center());
+        QCOMPARE(fdb->qmasz->value(u"Nazwa"_s).toString(), descending.at(last));
     }
 
     void fixedColumnStaysWhenScrolledSideways()

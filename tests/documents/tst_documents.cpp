@@ -7,6 +7,7 @@
 #include "documents/fnrdok.h"
 #include "common/numberbox.h"
 #include "tests/documents/doctest.h"
+#include <QAccessible>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
@@ -67,6 +68,8 @@ private slots:
     void rowClickShowsItsPositions();
     void deleteTakesPositionsAlong();
     void buyerBelongsToTheDocument();
+    void buyerPickedWithTheKeyboard_data();
+    void buyerPickedWithTheKeyboard();
     void refusedCounterLeavesEditorOpen();
     void refusedDocumentSaveLeavesEditorOpen();
     void emptyListMessages();
@@ -776,6 +779,48 @@ void TestDocuments::buyerBelongsToTheDocument()
 
 // The counter's write refused: the document is not saved either, the editor stays open
 // with the database's text and with what was typed.
+void TestDocuments::buyerPickedWithTheKeyboard_data()
+{
+    QTest::addColumn<int>("key"); // what picks the row: "Ok" (0), or a key on the grid
+    QTest::newRow("arrow, Ok") << 0;
+    QTest::newRow("arrow, Enter") << int(Qt::Key_Return);
+    QTest::newRow("arrow, keypad Enter") << int(Qt::Key_Enter);
+}
+
+// The buyer is the contractor current when the list closes, however it became current;
+// Enter picks it instead of opening the contractor's editor.
+void TestDocuments::buyerPickedWithTheKeyboard()
+{
+    QFETCH(int, key);
+    Program p;
+    QString shown, read;
+    Printed printed;
+    onModal([&](QWidget* ed) {
+        onModal([&](QWidget* list) {
+            auto* grid = list->findChild<QAbstractItemView*>(u"DBAdvGrid1"_s);
+            clickRow(grid, 0);
+            QTest::keyClick(grid, Qt::Key_Down);
+            if (key)
+                QTest::keyClick(grid, Qt::Key(key));
+            else
+                click(list, u"Ok"_s);
+        });
+        click(ed, u"Dodaj klienta"_s);
+        shown = edok->klient()->text();
+        // A screen reader reads the buyer too, not only the box's caption.
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(edok->klient());
+        QVERIFY(a);
+        read = a->text(QAccessible::Name);
+        addPosition(ed, u"Ziemniaki"_s, u"1"_s, u"100"_s, u"5"_s);
+        expectPrint(printed);
+        click(ed, u"Ok"_s);
+    });
+    p.command(u"faktura"_s);
+    QVERIFY2(shown.contains(kBuyerB), qPrintable(shown));
+    QVERIFY2(read.contains(kBuyerB), qPrintable(read));
+    QCOMPARE(sqlValue(p.lumivara(), u"select idkontr from dokumenty"_s), p.idOf(kBuyerB));
+}
+
 void TestDocuments::refusedCounterLeavesEditorOpen()
 {
     Program p([](const TestFolder& t) {

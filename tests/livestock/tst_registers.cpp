@@ -155,6 +155,8 @@ private slots:
     void okWritesTheAnimal();
     void cancelledAnimalKeepsItsSubRecordsOutOfSight();
     void editingSubRecords();
+    void enterOnSubRowLeavesTheAnimalOpen_data();
+    void enterOnSubRowLeavesTheAnimalOpen();
     void emptySubListsGuardEditAndDelete();
     void numberFieldsRefuseWhatIsNoNumber_data();
     void numberFieldsRefuseWhatIsNoNumber();
@@ -436,6 +438,43 @@ void TestRegisters::editingSubRecords()
                            "from potomstwo p, zwywienie z, waga w where p.id = 501 and z.id = 501 and w.id = 501"_s)
                  .value(0),
              (QVariantList {2, QVariant(), 41.5, 1}));
+}
+
+void TestRegisters::enterOnSubRowLeavesTheAnimalOpen_data()
+{
+    QTest::addColumn<QString>("close");
+    QTest::newRow("Ok") << u"Ok"_s;
+    QTest::newRow("Anuluj") << u"Anuluj"_s;
+    QTest::newRow("Escape") << QString();
+}
+
+// Enter on a litter row opens the litter; however that window closes, the key press is
+// spent: the animal's editor stays open and stores nothing until its own "Ok".
+void TestRegisters::enterOnSubRowLeavesTheAnimalOpen()
+{
+    QFETCH(QString, close);
+    AppFixture f(kWindows, seedHerd);
+    bool stillOpen = false;
+    inRegister(u"kozy"_s, [&](QWidget* list) {
+        inEditor(list, u"Edytuj "_s, [&](QWidget* e) {
+            typeInto(ebyd->tabs()->widget(0), u"Nazwa"_s, u"Zmieniona"_s);
+            showTab(kSubTabs[0].tab);
+            gz::DbGrid* grid = subGrid(kSubTabs[0]);
+            grid->setFocus();
+            onModal([&](QWidget* w) {
+                if (close.isEmpty())
+                    QTest::keyClick(w, Qt::Key_Escape);
+                else
+                    click(w, close);
+            });
+            QTest::keyClick(grid, Qt::Key_Return);
+            stillOpen = e->isVisible();
+            if (stillOpen)
+                click(e, u"Anuluj"_s);
+        });
+    });
+    QVERIFY(stillOpen);
+    QCOMPARE(sqlValue(f.agro(), u"select nazwa from kozy where id = 500"_s).toString(), u"Beza"_s);
 }
 
 void TestRegisters::emptySubListsGuardEditAndDelete()
