@@ -373,6 +373,32 @@ private slots:
         llmasz->showModal();
     }
 
+    // In the machine list shown for a set, Enter adds the machine in view to the set;
+    // shown from the menu, Enter adds nothing.
+    void enterInMachinePickerAddsToSet()
+    {
+        Fixture f;
+        fdb->qzestaw->moveTo(1); // "Pusty"
+        onModal([&](QWidget* details) {
+            onModal([&](QWidget* machines) {
+                clickRow(llmasz->grid(), 2);
+                QTest::keyClick(machines, Qt::Key_Return);
+                QVERIFY(!machines->isVisible());
+            });
+            click(details, u"Dodaj maszynę"_s);
+            click(details, u"Ok"_s);
+        });
+        fdb->qzestaw2->restrictTo(u"id"_s, 2);
+        szzestaw->showModal();
+        onModal([&](QWidget* machines) {
+            QVERIFY(!llmasz->AdvGlowButton6->isDefault());
+            click(machines, u"Ok"_s);
+        });
+        llmasz->showModal();
+        QCOMPARE(sql(f.agro(), u"select Maszyna from zestmasz2 where id = 2"_s),
+                 (QList<QVariantList> {{u"Pilmet 2000"_s}}));
+    }
+
     // The lower grid shows the machines of the set in view, and nothing when there is
     // none: never those of another set or of a deleted one.
     void lowerGridFollowsTheSetInView()
