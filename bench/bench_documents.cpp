@@ -4,7 +4,9 @@
 //     indexed SQLite "select ... where idd = ?" of the same rows, each the median of many
 //     documents, measured side by side;
 //   print_vs_short: "Drukuj" until the preview has painted its first page, a document of
-//     500 positions against one of 5 (medians of several prints).
+//     500 positions against one of 5 (medians of several prints);
+//   delete_5000_ms: "Usuń  dokument" on a document of 5,000 positions, among others,
+//     until the list and the positions show what the file holds (median of several runs).
 // Usage: bench_documents [documents positions]   (--smoke: a tiny run for CI)
 // Everything lives in temporary folders that are removed at the end.
 #include "bench/benchdb.h"
@@ -276,6 +278,35 @@ int main(int argc, char** argv)
         std::printf("print_5_positions_ms: %.1f\n", s);
         std::printf("print_500_positions_ms: %.1f\n", l);
         std::printf("print_vs_short: %.2f\n", l / s);
+    }
+
+    // ---------------------------------------------------------- delete a long document
+    {
+        const int positionsOfDoc = 5000;
+        std::vector<double> runs;
+        for (int i = 0; i < (smoke ? 1 : 5); ++i) {
+            QTemporaryDir dir;
+            createFolder(dir.path());
+            fillDocuments(dir.path(), 3, {20, positionsOfDoc, 20}, true);
+            Program program(dir.path());
+            gz::Dataset* dok = fdb->qdok;
+            dok->moveTo(1);
+            ldok->DBAdvGrid1Click();
+            QElapsedTimer t;
+            t.start();
+            ldok->AdvGlowButton5Click();
+            runs.push_back(t.nsecsElapsed() / 1e6);
+            sqlite3* db = openDb(dir.filePath(u"lumivara"_s));
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(db, "select count(*) from zestaw", -1, &st, nullptr);
+            sqlite3_step(st);
+            const int left = sqlite3_column_int(st, 0);
+            sqlite3_finalize(st);
+            sqlite3_close(db);
+            if (left != 40 || dok->RecordCount() != 2)
+                qFatal("the delete left %d positions and %d documents", left, dok->RecordCount());
+        }
+        std::printf("delete_5000_ms: %.1f\n", median(runs));
     }
     return 0;
 }

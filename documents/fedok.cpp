@@ -107,6 +107,9 @@ Tedok::Tedok(QWidget* parent) : gz::EditorWindow(parent)
     m_zaplata->setObjectName(u"ComboBox1"_s);
     m_zaplata->setEditable(true);
     m_zaplata->setInsertPolicy(QComboBox::NoInsert);
+    // The usual ways to pay, offered; any other typed text is kept as typed.
+    m_zaplata->addItems({u"gotówka"_s, u"przelew"_s, u"karta"_s, u"kompensata"_s});
+    m_zaplata->setCompleter(nullptr); // a completion would lengthen what was typed
     m_zaplata->setEditText(u"gotówka"_s);
     m_zaplata->setMinimumWidth(180);
     auto* miejsce = bound(bottom, u"DBEdit2"_s, u"Miejsce wystawienia"_s, new gz::DbEdit);

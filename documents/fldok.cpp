@@ -1,8 +1,10 @@
 #include "documents/fldok.h"
 #include "common/guard.h"
 #include "common/shell.h"
+#include "data/busy.h"
 #include "data/buyer.h"
 #include "data/fdb.h"
+#include "data/sqlite.h"
 #include "data/unitofwork.h"
 #include "documents/dokumenty.h"
 #include "documents/fedok.h"
@@ -95,15 +97,22 @@ void Tldok::AdvGlowButton5Click()
         return;
     gz::Dataset* zest = fdb->qzest;
     const QVariant id = dok->value(u"id"_s);
-    // The document and its positions go together, or neither.
-    gz::UnitOfWork unit;
-    zest->restrictTo(u"idd"_s, id);
-    while (zest->RecordCount() > 0) {
-        zest->First();
-        zest->Delete();
+    gz::Busy busy; // a document of thousands of positions takes a moment
+    {
+        // The document and its positions go together, or neither. The positions go in one
+        // statement: row by row, thousands of them froze the window for seconds.
+        gz::UnitOfWork unit;
+        gz::UnitOfWork::touch(zest);
+        gz::UnitOfWork::writing(zest->connection());
+        gz::Statement del(*zest->connection(), u"delete from zestaw where idd = ?"_s);
+        del.bind(1, id);
+        del.step();
+        del.reset();
+        dok->Delete();
+        unit.commit();
     }
-    dok->Delete();
-    unit.commit();
+    // The positions as the file now holds them; the narrowing to the document stays.
+    zest->reread();
 }
 
 void Tldok::AdvGlowButton6Click()

@@ -1,6 +1,8 @@
 #include "farm/fldzial.h"
 #include "data/fdb.h"
 #include "farm/fdzial.h"
+#include <QAbstractItemView>
+#include <QScrollBar>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -16,7 +18,7 @@ Tldzial::Tldzial(QWidget* parent) : gz::ListWindow(parent)
                  {u"nrmapy"_s, u"Nr mapy"_s, 237},
                  {u"nazwagminy"_s, u"Nazwa gminy"_s, 255},
                  {u"obrebew"_s, QString(), 64},
-                 {u"pow2"_s, u"Powierzchnia"_s, 64}};
+                 {u"pow2"_s, u"Powierzchnia"_s, 100}}; // wide enough for its heading
     s.addText = u"Dodaj działkę"_s;
     s.editText = u"Edytuj działkę"_s;
     s.deleteText = u"Usuń  działkę"_s;
@@ -36,6 +38,8 @@ void Tldzial::setDefaults()
 
 std::optional<Tldzial::Plot> Tldzial::choosePlot()
 {
+    // The plot number, in the first column, is what a plot is picked by: always in view.
+    grid()->horizontalScrollBar()->setValue(0);
     pick();
     return chosenPlot();
 }

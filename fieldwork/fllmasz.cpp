@@ -44,8 +44,11 @@ Tllmasz::Tllmasz(QWidget* parent) : gz::ListWindow(parent)
 
 int Tllmasz::showForSet()
 {
+    // Shown for a set, the window is there to add a machine: Enter adds the one in view.
     AdvGlowButton6->show();
+    AdvGlowButton6->setDefault(true);
     const int r = showModal();
+    AdvGlowButton6->setDefault(false);
     AdvGlowButton6->hide();
     return r;
 }

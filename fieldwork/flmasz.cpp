@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -101,6 +102,9 @@ Tlmasz::Tlmasz(QWidget* parent) : gz::EditorWindow(parent)
 
 void Tlmasz::readUnbound()
 {
+    // Every machine opens on its first page, whichever page the last one was left on.
+    if (tabs())
+        tabs()->setCurrentIndex(0);
     for (QRadioButton* r : {RadioButton1, RadioButton2, RadioButton3, RadioButton4}) {
         r->setAutoExclusive(false);
         r->setChecked(false);

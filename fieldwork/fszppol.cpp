@@ -11,7 +11,9 @@
 #include "people/flprac.h"
 #include "warehouse/flchem.h"
 #include "warehouse/flmatsiew.h"
+#include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QPalette>
 #include <QDate>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -20,6 +22,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -56,6 +60,12 @@ Tszppol::Tszppol(QWidget* parent) : gz::EditorWindow(parent)
                                                    new gz::NumberBox(gz::num::area(), basic)))}) {
         e->setProperty("readOnly", true);
         e->setFocusPolicy(Qt::ClickFocus);
+        // Shown on the window's colour, without arrows, so that they do not look typable.
+        QPalette pal = e->palette();
+        pal.setColor(QPalette::Base, pal.color(QPalette::Window));
+        e->setPalette(pal);
+        if (auto* box = qobject_cast<QAbstractSpinBox*>(e))
+            box->setButtonSymbols(QAbstractSpinBox::NoButtons);
     }
 
     auto list = [this](const QString& caption, std::vector<gz::GridColumn> columns, const QString& addName,
@@ -210,6 +220,13 @@ void Tszppol::addLink(gz::Dataset* links, std::vector<std::pair<QString, QVarian
         gz::showError(this, u"Ta praca została usunięta poza programem; nic nie dodano."_s);
         return;
     }
+    // A picker left with no row in view (an empty search, an empty list) names nothing:
+    // such a link would name nothing either.
+    const bool named = std::any_of(values.begin(), values.end(), [](const auto& v) {
+        return !v.second.isNull() && !v.second.toString().trimmed().isEmpty();
+    });
+    if (!named)
+        return;
     values.insert(values.begin(), {u"id"_s, m_work});
     gz::appendWritten(links, values);
 }

@@ -82,9 +82,9 @@ void Tdkontr::writeUnbound()
     gz::Dataset* ds = dataset();
     const QString typ = role();
     if (ds->state() == gz::Dataset::dsInsert) {
-        // A new contractor on which nothing was typed is not added, role or no role.
-        if (ds->modified())
-            ds->setValue(u"typ"_s, typ);
+        // The role is written into every new contractor, so "Ok" stores it even when
+        // nothing else was typed: the row then holds its role and the rest empty.
+        ds->setValue(u"typ"_s, typ);
         return;
     }
     // An existing contractor takes the role only when the farmer changed the choice.

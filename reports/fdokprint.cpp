@@ -420,6 +420,7 @@ std::shared_ptr<Report> documentReport(const DocumentPrint& d)
     for (const QChar c : u"/\\:*?\"<>|")
         name.replace(c, u'-');
     r->name = name.isEmpty() ? (d.rr ? u"frxrr"_s : u"frxfatk"_s) : name;
+    r->caption = d.title.simplified();
     r->pageSize = QPageSize(QPageSize::A4);
     r->orientation = QPageLayout::Portrait;
     r->margins = QMarginsF(10, 10, 10, 10);

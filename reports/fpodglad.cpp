@@ -418,8 +418,9 @@ void Tpodglad::setReport(std::shared_ptr<const Report> report)
     m_countAfterPaint = !m_model->complete();
     m_export->setVisible(m_report->exportTable.has_value());
     m_printer.setPageLayout(m_report->pageLayout());
-    if (!m_report->name.isEmpty())
-        setWindowTitle(u"Podgląd wydruku - %1"_s.arg(m_report->name));
+    const QString caption = m_report->caption.isEmpty() ? m_report->name : m_report->caption;
+    if (!caption.isEmpty())
+        setWindowTitle(u"Podgląd wydruku — %1"_s.arg(caption));
 }
 
 void Tpodglad::countMore()

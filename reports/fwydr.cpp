@@ -1,4 +1,5 @@
 #include "reports/fwydr.h"
+#include <QHash>
 #include "common/guard.h"
 #include "data/fdb.h"
 #include "reports/fpodglad.h"
@@ -85,6 +86,7 @@ std::shared_ptr<Report> listReport(const QString& name, const QString& title, gz
 {
     auto r = std::make_shared<Report>();
     r->name = name;
+    r->caption = Twydr::caption(name);
     r->orientation = QPageLayout::Landscape;
     r->margins = QMarginsF(10, 10, 10, 10);
     r->title = titleBand(title + shortDate(r->date), 12);
@@ -150,6 +152,7 @@ std::shared_ptr<Report> workSheet()
 {
     auto r = std::make_shared<Report>();
     r->name = u"praceszcz"_s;
+    r->caption = Twydr::caption(r->name);
     r->orientation = QPageLayout::Portrait;
     r->margins = QMarginsF(10, 10, 10, 10);
 
@@ -227,6 +230,21 @@ QStringList Twydr::names()
 {
     return {u"prace"_s, u"praceszcz"_s, u"material"_s, u"nazwozy"_s,
             u"swinie"_s, u"kozy"_s, u"owce"_s, u"bydlo"_s};
+}
+
+QString Twydr::caption(const QString& name)
+{
+    static const QHash<QString, QString> captions {
+        {u"prace"_s, u"Lista prac polowych"_s},
+        {u"praceszcz"_s, u"Szczegóły pracy polowej"_s},
+        {u"material"_s, u"Wykaz materiałów siewnych"_s},
+        {u"nazwozy"_s, u"Wykaz chemii"_s},
+        {u"swinie"_s, u"Rejestr świń"_s},
+        {u"kozy"_s, u"Rejestr kóz"_s},
+        {u"owce"_s, u"Rejestr owiec"_s},
+        {u"bydlo"_s, u"Rejestr bydła"_s},
+    };
+    return captions.value(name);
 }
 
 std::shared_ptr<const Report> Twydr::report(const QString& name) const

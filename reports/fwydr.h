@@ -26,6 +26,8 @@ public:
 
     // The printouts by template name, in the order above.
     static QStringList names();
+    // The printout's title without its date, as the preview's caption shows it.
+    static QString caption(const QString& name);
     // A printout's report built from the current data, and its lay-out, without showing it.
     std::shared_ptr<const gz::report::Report> report(const QString& name) const;
     std::unique_ptr<gz::report::PageModel> layout(const QString& name) const;

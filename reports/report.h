@@ -132,7 +132,8 @@ struct ExportTable {
 };
 
 struct Report {
-    QString name; // offered as the file name when saving
+    QString name;    // offered as the file name when saving
+    QString caption; // what the farmer knows the printout by, shown in the preview's caption
     QPageSize pageSize {QPageSize::A4};
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QMarginsF margins {10, 10, 10, 10}; // mm

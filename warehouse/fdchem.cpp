@@ -9,6 +9,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -108,6 +109,18 @@ Tdchem::Tdchem(QWidget* parent) : gz::EditorWindow(parent)
     okrespre->setObjectName(u"DBAdvSpinEdit2"_s);
     okreskar->bind(fdb->qchskl, u"okreskar"_s);
     okrespre->bind(fdb->qchskl, u"okrespre"_s);
+    // The unit follows the number: "1 dzień", otherwise "dni".
+    for (gz::NumberBox* box : {okreskar, okrespre}) {
+        auto follow = [box] {
+            gz::num::Spec spec = box->spec();
+            const QVariant v = box->value();
+            spec.unit = !v.isNull() && v.toDouble() == 1 ? u"dzień"_s : u"dni"_s;
+            if (spec.unit != box->spec().unit)
+                box->setSpec(spec);
+        };
+        connect(box->findChild<QLineEdit*>(), &QLineEdit::textChanged, box, follow);
+        follow();
+    }
     zezwol = new gz::DbMemo(info);
     zezwol->setObjectName(u"DBMemo3"_s);
     zezwol->bind(fdb->qchskl, u"zezwol"_s);
@@ -172,9 +185,26 @@ void Tdchem::AdvGlowButton1Click()
 
 void Tdchem::AdvGlowButton2Click()
 {
-    if (fdb->qchskl->Active())
-        fdb->qchskl->CancelUpdates();
+    gz::Dataset* stock = dataset();
+    gz::Dataset* rows = fdb->qchskl;
+    const QVariant stockId = stock->valueOrNull(u"id"_s);
+    if (rows->Active())
+        rows->CancelUpdates();
     gz::EditorWindow::AdvGlowButton2Click();
+    // A new stock left unstored takes along the ingredients its "Ok"s already wrote:
+    // they would point at a stock that does not exist.
+    if (stockId.isNull() || !rows->Active() || stock->storedRowExists(u"id"_s, stockId))
+        return;
+    rows->restrictTo(u"idchem"_s, stockId);
+    if (rows->RecordCount() == 0)
+        return;
+    gz::inUnit([rows] {
+        while (rows->RecordCount() > 0) {
+            rows->First();
+            rows->Delete();
+        }
+        rows->ApplyUpdates();
+    });
 }
 
 void Tdchem::AdvGlowButton3Click()
@@ -186,6 +216,7 @@ void Tdchem::AdvGlowButton3Click()
     fdb->nextId(rows);
     rows->setValue(u"idchem"_s, stockId);
     row.keep();
+    dchskl->offerNutrients(ComboBox1->currentIndex() == 0);
     dchskl->showModal();
 }
 
@@ -193,5 +224,6 @@ void Tdchem::editIngredient()
 {
     if (fdb->qchskl->RecordCount() == 0)
         return;
+    dchskl->offerNutrients(ComboBox1->currentIndex() == 0);
     dchskl->showModal();
 }

@@ -49,6 +49,19 @@ Tdchskl::Tdchskl(QWidget* parent) : gz::EditorWindow(parent)
     resize(380, 140);
 }
 
+void Tdchskl::offerNutrients(bool on)
+{
+    if (on == m_nutrients)
+        return;
+    m_nutrients = on;
+    // The name last used belonged to the other kind: a new row starts afresh.
+    ComboBox1->clear();
+    if (on)
+        ComboBox1->addItems(ingredientNames());
+    else
+        ComboBox1->setEditText(QString());
+}
+
 void Tdchskl::readUnbound()
 {
     // A new ingredient finds the name last used; an existing one shows its own, so that

@@ -15,6 +15,9 @@ public:
     explicit Tdchskl(QWidget* parent = nullptr);
 
     static const QStringList& ingredientNames();
+    // The fixed nutrients are offered for a fertilizer's ingredients only: an active
+    // substance of a protection product is typed.
+    void offerNutrients(bool on);
 
     QComboBox* ComboBox1;
     gz::NumberBox* Zawart;
@@ -22,6 +25,9 @@ public:
 protected:
     void readUnbound() override;
     void writeUnbound() override;
+
+private:
+    bool m_nutrients = true;
 };
 
 extern Tdchskl* dchskl;

@@ -61,12 +61,15 @@ private slots:
     void rateRememberedAndShownOnEdit();
     void positionButtonsWithoutPositions();
     void okWithoutPositionsSavesAndTells();
+    void paymentOfferedOrTyped_data();
+    void paymentOfferedOrTyped();
     void editingExistingKeepsCounters();
     void vatSummary_data();
     void vatSummary();
     void kindFilterThenPrint();
     void rowClickShowsItsPositions();
     void deleteTakesPositionsAlong();
+    void deleteTakesPositionsWrittenElsewhere();
     void buyerBelongsToTheDocument();
     void buyerPickedWithTheKeyboard_data();
     void buyerPickedWithTheKeyboard();
@@ -113,7 +116,10 @@ void TestDocuments::windowsAndMenu()
         QVERIFY2(button(edok, b), qPrintable(b));
     QCOMPARE(edok->findChild<QGroupBox*>(u"GroupBox1"_s)->title(), u"Klient"_s);
     QCOMPARE(edok->zaplata()->currentText(), u"gotówka"_s);
-    QCOMPARE(edok->zaplata()->count(), 0);
+    QStringList ways;
+    for (int i = 0; i < edok->zaplata()->count(); ++i)
+        ways << edok->zaplata()->itemText(i);
+    QCOMPARE(ways, (QStringList {u"gotówka"_s, u"przelew"_s, u"karta"_s, u"kompensata"_s}));
 
     QCOMPARE(dprod->windowTitle(), u"Dodaj produkt"_s);
     QCOMPARE(dprod->tabs()->tabText(0), u"Dane produktu"_s);
@@ -539,6 +545,42 @@ void TestDocuments::okWithoutPositionsSavesAndTells()
     QCOMPARE(p.counter(1).toInt(), 13);
 }
 
+void TestDocuments::paymentOfferedOrTyped_data()
+{
+    QTest::addColumn<int>("downs"); // arrow-down presses in the box
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("as offered") << 0 << QString() << u"gotówka"_s;
+    QTest::newRow("second offered") << 1 << QString() << u"przelew"_s;
+    QTest::newRow("last offered") << 3 << QString() << u"kompensata"_s;
+    QTest::newRow("typed, not offered") << 0 << u"barter"_s << u"barter"_s;
+    QTest::newRow("typed start of an offered one") << 0 << u"ka"_s << u"ka"_s;
+}
+
+// "Sposób zapłaty" offers the usual ways and keeps any text typed, as typed.
+void TestDocuments::paymentOfferedOrTyped()
+{
+    QFETCH(int, downs);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    Program p;
+    Printed printed;
+    onModal([&](QWidget* ed) {
+        QComboBox* box = edok->zaplata();
+        box->setFocus();
+        for (int i = 0; i < downs; ++i)
+            QTest::keyClick(box, Qt::Key_Down);
+        if (!typed.isEmpty()) {
+            box->lineEdit()->selectAll();
+            QTest::keyClicks(box->lineEdit(), typed);
+        }
+        expectPrint(printed);
+        click(ed, u"Ok"_s);
+    });
+    p.command(u"faktura"_s);
+    QCOMPARE(sqlValue(p.lumivara(), u"select \"Forma płatności\" from dokumenty"_s).toString(), stored);
+}
+
 // "Edytuj dokument": the pickers and payment show the document's own; "Ok" saves the new
 // dates and advances no counter.
 void TestDocuments::editingExistingKeepsCounters()
@@ -722,6 +764,28 @@ void TestDocuments::deleteTakesPositionsAlong()
     onModal([](QWidget* ed) { click(ed, u"Anuluj"_s); });
     p.command(u"faktura"_s);
     QCOMPARE(sqlValue(p.lumivara(), u"select id from dokumenty"_s).toInt(), 3);
+}
+
+// Positions another program added after the list was read go with their document too,
+// and the positions shown afterwards are those the file holds.
+void TestDocuments::deleteTakesPositionsWrittenElsewhere()
+{
+    Program p([](const TestFolder& t) {
+        seedBasics(t);
+        seedDocument(t, u"Faktura Vat"_s, u"1/2014"_s, {{u"A"_s, 1, 1, 23}});
+        seedDocument(t, u"Rachunek"_s, u"2/2014"_s, {{u"B"_s, 2, 1, 0}});
+    });
+    int shownAfter = -1;
+    inList([&](QWidget* list) {
+        clickRow(ldok->grid(), 1);
+        const QVariant idd = sqlValue(p.lumivara(), u"select id from dokumenty where \"Nr dokumentu\" = '2/2014'"_s);
+        sqlExec(p.lumivara(), u"insert into zestaw (idd, Nazwa) values (?, 'Obcy')"_s, {idd});
+        click(list, u"Usuń  dokument"_s);
+        shownAfter = fdb->qzest->RecordCount();
+    });
+    QCOMPARE(shownAfter, 0);
+    QCOMPARE(sql(p.lumivara(), u"select d.\"Nr dokumentu\", z.Nazwa from zestaw z left join dokumenty d on d.id = z.idd"_s),
+             (QList<QVariantList> {{u"1/2014"_s, u"A"_s}}));
 }
 
 // The buyer chosen when a document is confirmed is stored with it and comes back when it

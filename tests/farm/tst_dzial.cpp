@@ -5,7 +5,9 @@
 #include "tests/support/testenv.h"
 #include "tests/support/ui.h"
 #include "common/numberbox.h"
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <memory>
 
@@ -63,7 +65,7 @@ private slots:
         QVERIFY(!ldzial->searchButton());
         QCOMPARE(headers(ldzial->grid()),
                  (QStringList {u"Nr dzialki"_s, u"Nr mapy"_s, u"Nazwa gminy"_s, QString(), u"Powierzchnia"_s}));
-        QCOMPARE(gridWidths(ldzial->grid()), (QList<int> {20, 177, 237, 255, 64, 64}));
+        QCOMPARE(gridWidths(ldzial->grid()), (QList<int> {20, 177, 237, 255, 64, 100}));  // the area wide enough for its heading
         // The unlabelled column is the cadastral district.
         storePlots();
         QCOMPARE(ldzial->grid()->model()->index(0, 4).data().toString(), u"0001"_s);
@@ -391,6 +393,33 @@ private slots:
         // Closing without a click keeps the row chosen last.
         onModal([&](QWidget* list) { click(list, u"Ok"_s); });
         QCOMPARE(ldzial->choosePlot()->nr, QVariant(u"77"_s));
+    }
+
+    // The picker left scrolled to the right opens again on the plot number; the area's
+    // heading is shown whole.
+    void pickerShowsNumberAndWholeHeadings()
+    {
+        storePlots();
+        int scrolledTo = -1, reopenedAt = -1;
+        onModal([&](QWidget* list) {
+            QScrollBar* bar = ldzial->grid()->horizontalScrollBar();
+            bar->setValue(bar->maximum());
+            scrolledTo = bar->value();
+            click(list, u"Ok"_s);
+        });
+        ldzial->choosePlot();
+        onModal([&](QWidget* list) {
+            reopenedAt = ldzial->grid()->horizontalScrollBar()->value();
+            click(list, u"Ok"_s);
+        });
+        ldzial->choosePlot();
+        QVERIFY(scrolledTo > 0);
+        QCOMPARE(reopenedAt, 0);
+        QHeaderView* h = ldzial->grid()->horizontalHeader();
+        for (int c = 1; c < h->count(); ++c) {
+            const QString text = h->model()->headerData(c, Qt::Horizontal).toString();
+            QVERIFY2(h->sectionSize(c) >= h->fontMetrics().horizontalAdvance(text) + 8, qPrintable(text));
+        }
     }
 
     void pickerOnEmptyList()

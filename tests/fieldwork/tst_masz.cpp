@@ -21,6 +21,8 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <sqlite3.h>
 
@@ -156,6 +158,43 @@ private slots:
         const auto rows = f.machines();
         QCOMPARE(rows[2].mid(0, 3), (QVariantList {u"Pilmet 2000"_s, u"Opryskiwacz"_s, 2015}));
         QCOMPARE(rows[0].mid(0, 4), (QVariantList {u"Ursus C-360"_s, u"Ciągnik"_s, 1978, u"Olej napędowy ON"_s}));
+    }
+
+    void opensOnFirstPage_data()
+    {
+        QTest::addColumn<QString>("leaveWith");
+        QTest::addColumn<QString>("reopenWith");
+        QTest::newRow("Anuluj, edit") << u"Anuluj"_s << u"Edytuj maszynę"_s;
+        QTest::newRow("Ok, edit") << u"Ok"_s << u"Edytuj maszynę"_s;
+        QTest::newRow("Anuluj, add") << u"Anuluj"_s << u"Dodaj maszynę"_s;
+    }
+
+    // The editor left on its last page opens again on its first.
+    void opensOnFirstPage()
+    {
+        QFETCH(QString, leaveWith);
+        QFETCH(QString, reopenWith);
+        Fixture f;
+        int reopenedOn = -1;
+        onModal([&](QWidget* list) {
+            clickRow(llmasz->grid(), 0);
+            onModal([&](QWidget* editor) {
+                QTabBar* bar = lmasz->tabs()->tabBar();
+                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(bar->count() - 1).center());
+                QCOMPARE(lmasz->tabs()->currentIndex(), bar->count() - 1);
+                click(editor, leaveWith);
+            });
+            click(list, u"Edytuj maszynę"_s);
+            onModal([&](QWidget* editor) {
+                reopenedOn = lmasz->tabs()->currentIndex();
+                click(editor, u"Anuluj"_s);
+            });
+            click(list, reopenWith);
+            click(list, u"Ok"_s);
+        });
+        llmasz->showModal();
+        QCOMPARE(reopenedOn, 0);
+        QCOMPARE(sqlValue(f.agro(), u"select count(*) from maszyny"_s).toInt(), 3);
     }
 
     // Each option shows its own box and hides its neighbour's; nothing is chosen when the
@@ -332,6 +371,32 @@ private slots:
             click(machines, u"Ok"_s);
         });
         llmasz->showModal();
+    }
+
+    // In the machine list shown for a set, Enter adds the machine in view to the set;
+    // shown from the menu, Enter adds nothing.
+    void enterInMachinePickerAddsToSet()
+    {
+        Fixture f;
+        fdb->qzestaw->moveTo(1); // "Pusty"
+        onModal([&](QWidget* details) {
+            onModal([&](QWidget* machines) {
+                clickRow(llmasz->grid(), 2);
+                QTest::keyClick(machines, Qt::Key_Return);
+                QVERIFY(!machines->isVisible());
+            });
+            click(details, u"Dodaj maszynę"_s);
+            click(details, u"Ok"_s);
+        });
+        fdb->qzestaw2->restrictTo(u"id"_s, 2);
+        szzestaw->showModal();
+        onModal([&](QWidget* machines) {
+            QVERIFY(!llmasz->AdvGlowButton6->isDefault());
+            click(machines, u"Ok"_s);
+        });
+        llmasz->showModal();
+        QCOMPARE(sql(f.agro(), u"select Maszyna from zestmasz2 where id = 2"_s),
+                 (QList<QVariantList> {{u"Pilmet 2000"_s}}));
     }
 
     // The lower grid shows the machines of the set in view, and nothing when there is

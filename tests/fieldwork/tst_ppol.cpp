@@ -362,6 +362,44 @@ private slots:
         QCOMPARE(f.links(u"pmaszyny"_s, 1), (QList<QVariantList> {{u"Ursus C-360"_s}}));
     }
 
+    // A search typed inside the fertilizer and protection pickers: a row found and
+    // picked is linked; a search that finds nothing leaves nothing to link, and no link
+    // without a name is stored.
+    void searchInsideStockPicker_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("linked");
+        QTest::newRow("fertilizer found") << 5 << u"Pol"_s << QStringList {u"Saletra amonowa"_s, u"Polifoska"_s};
+        QTest::newRow("fertilizer not found") << 5 << u"Xyz"_s << QStringList {u"Saletra amonowa"_s};
+        QTest::newRow("protection not found") << 6 << u"Xyz"_s << QStringList {u"Topsin M"_s};
+    }
+
+    void searchInsideStockPicker()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, text);
+        QFETCH(QStringList, linked);
+        const Resource& r = resources()[page - 1];
+        Fixture f;
+        onModal([&](QWidget* details) {
+            addResource(details, page, [&](QWidget* w) {
+                type(w, lchem->searchText()->objectName(), text);
+                click(w, u"Szukaj"_s);
+                if (lchem->grid()->model()->rowCount() > 0)
+                    clickRow(lchem->grid(), 0);
+                click(w, u"AdvGlowButton6"_s);
+            });
+            click(details, u"Ok"_s);
+        });
+        szppol->openCurrent();
+        QStringList stored;
+        for (const QVariantList& row : f.links(r.table, 1))
+            stored << row[0].toString();
+        QCOMPARE(stored, linked);
+        QCOMPARE(sqlValue(f.agro(), u"select count(*) from %1 where coalesce(Nazwa, '') = ''"_s.arg(r.table)).toInt(), 0);
+    }
+
     // A work without dates shows empty date boxes, and "Ok" makes up no date for it.
     void undatedWorkStaysUndatedOnOk()
     {

@@ -200,6 +200,40 @@ private slots:
         QVERIFY(radio(dkontr, choice)->isChecked());
     }
 
+    // "Ok" on an untouched new contractor stores it with the role shown; "Anuluj" stores nothing.
+    void emptyNewContractor_data()
+    {
+        QTest::addColumn<QString>("choice"); // empty: the role is left as shown
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QList<QVariantList>>("stored");
+        QTest::newRow("Ok, role as shown") << QString() << u"Ok"_s
+                                           << QList<QVariantList> {{QVariant(), QVariant(), u"Dostawca"_s}};
+        QTest::newRow("Ok, role chosen") << u"Odbiorca"_s << u"Ok"_s
+                                         << QList<QVariantList> {{QVariant(), QVariant(), u"Odbiorca"_s}};
+        QTest::newRow("Anuluj") << u"Odbiorca"_s << u"Anuluj"_s << QList<QVariantList> {};
+    }
+
+    void emptyNewContractor()
+    {
+        QFETCH(QString, choice);
+        QFETCH(QString, button);
+        QFETCH(QList<QVariantList>, stored);
+        Fixture f(QList<Contractor> {});
+        onModal([&](QWidget* list) {
+            onModal([&](QWidget* editor) {
+                if (!choice.isEmpty())
+                    pick(radio(editor, choice));
+                click(editor, button);
+            });
+            click(list, u"Dodaj kontraheta"_s);
+            click(list, u"Ok"_s);
+        });
+        lkontr->showModal();
+        const auto rows = sql(f.agro(), u"select nullif(Nazwa, ''), nullif(NIP, ''), typ from kontrahent"_s);
+        QCOMPARE(rows, stored);
+        QCOMPARE(lkontr->dataset()->RecordCount(), stored.size());
+    }
+
     void newContractorBecomesBuyer()
     {
         Fixture f;

@@ -177,6 +177,8 @@ private slots:
     void pdfOfEachPrintout_data();
     void pdfOfEachPrintout();
     void printoutOpensInThePreview();
+    void previewCaptionNamesThePrintout_data();
+    void previewCaptionNamesThePrintout();
 
 private:
     std::unique_ptr<gz::test::TestEnv> env;
@@ -712,6 +714,36 @@ void TestWydr::printoutOpensInThePreview()
     });
     wydr->kozy();
     QVERIFY(seen);
+}
+
+void TestWydr::previewCaptionNamesThePrintout_data()
+{
+    QTest::addColumn<QString>("printout");
+    QTest::addColumn<QString>("caption");
+    const QStringList captions {u"Lista prac polowych"_s, u"Szczegóły pracy polowej"_s, u"Wykaz materiałów siewnych"_s,
+                                u"Wykaz chemii"_s, u"Rejestr świń"_s, u"Rejestr kóz"_s, u"Rejestr owiec"_s,
+                                u"Rejestr bydła"_s};
+    for (int i = 0; i < Twydr::names().size(); ++i)
+        QTest::newRow(qPrintable(Twydr::names()[i])) << Twydr::names()[i] << captions[i];
+}
+
+// The farmer knows a printout by its title, not by the template's internal name.
+void TestWydr::previewCaptionNamesThePrintout()
+{
+    QFETCH(QString, printout);
+    QFETCH(QString, caption);
+    openOn(printout == u"praceszcz"_s ? u"prace"_s : printout);
+    QString shown;
+    gz::test::onModal([&](QWidget* w) {
+        shown = w->windowTitle();
+        gz::test::click(w, u"Zamknij"_s);
+    });
+    const QHash<QString, void (Twydr::*)()> print {
+        {u"prace"_s, &Twydr::prace},   {u"praceszcz"_s, &Twydr::praceszcz}, {u"material"_s, &Twydr::material},
+        {u"nazwozy"_s, &Twydr::nazwozy}, {u"swinie"_s, &Twydr::swinie},     {u"kozy"_s, &Twydr::kozy},
+        {u"owce"_s, &Twydr::owce},     {u"bydlo"_s, &Twydr::bydlo}};
+    (wydr->*print.value(printout))();
+    QCOMPARE(shown, u"Podgląd wydruku — "_s + caption);
 }
 
 QTEST_MAIN(TestWydr)

@@ -354,6 +354,47 @@ private slots:
         QCOMPARE(fdb->qchskl->pendingCount(), 0);
     }
 
+    // A new stock given an ingredient: "Ok" stores both, "Anuluj" neither, so that no
+    // ingredient is left pointing at a stock that does not exist.
+    void newStockWithIngredient_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QList<QVariantList>>("stock");
+        QTest::addColumn<QList<QVariantList>>("ingredients");
+        QTest::newRow("Ok") << u"Ok"_s << QList<QVariantList> {{500, u"Saletrzak"_s}}
+                            << QList<QVariantList> {{501, 500, u"Azot (N)"_s}};
+        QTest::newRow("Anuluj") << u"Anuluj"_s << QList<QVariantList> {} << QList<QVariantList> {};
+    }
+
+    void newStockWithIngredient()
+    {
+        QFETCH(QString, button);
+        QFETCH(QList<QVariantList>, stock);
+        QFETCH(QList<QVariantList>, ingredients);
+        Fixture f;
+        int shownAfter = -1;
+        onModal([&](QWidget* list) {
+            onModal([&](QWidget* editor) {
+                typeInto(editor, u"Nazwa"_s, u"Saletrzak"_s);
+                onModal([&](QWidget* ingredient) {
+                    choose(dchskl->ComboBox1, u"Azot (N)"_s);
+                    typeInto(ingredient, u"Zawartość"_s, u"27"_s);
+                    click(ingredient, u"Ok"_s);
+                });
+                click(editor, u"Dodaj"_s);
+                click(editor, button);
+            });
+            QTest::mouseClick(lchem->addButton(), Qt::LeftButton);
+            shownAfter = lchem->grid()->model()->rowCount();
+            click(list, u"Ok"_s);
+        });
+        lchem->showModal();
+        QCOMPARE(sql(f.agro(), u"select id, Nazwa from chemia where id >= 500"_s), stock);
+        QCOMPARE(sql(f.agro(), u"select id, idchem, \"Składnik\" from chskl where id >= 500"_s), ingredients);
+        QCOMPARE(sqlValue(f.agro(), u"select count(*) from chskl where idchem not in (select id from chemia)"_s).toInt(), 0);
+        QCOMPARE(shownAfter, 4 + stock.size());
+    }
+
     // "Usuń" of an ingredient refused by another program's lock: the ingredient stays in
     // the file and in the list, the stock's "Ok" leaves it there, and once the lock is
     // gone "Usuń" removes it alone.
@@ -466,6 +507,82 @@ private slots:
                  (QList<QVariantList> {{101, u"tiofanat metylowy"_s, 500.0, 42, 1, u"R-84/2014"_s},
                                        {101, u"tebukonazol"_s, 25.0, 35, QVariant(), QVariant()}}));
         QCOMPARE(f.stocks()[1], (QVariantList {101, u"Topsin M 500 SC"_s, u"Środek ochrony roślin"_s}));
+    }
+
+    // The nutrients are offered for a fertilizer's ingredients, not for a protection
+    // product's active substances, whichever was opened before.
+    void substanceWindowOffersByKind_data()
+    {
+        QTest::addColumn<QList<int>>("stocks"); // rows of the list, opened in turn
+        QTest::addColumn<int>("offered");       // entries offered on the last one
+        QTest::newRow("fertilizer") << QList<int> {0} << 13;
+        QTest::newRow("protection") << QList<int> {1} << 0;
+        QTest::newRow("protection after fertilizer") << QList<int> {0, 1} << 0;
+        QTest::newRow("fertilizer after protection") << QList<int> {1, 0} << 13;
+    }
+
+    void substanceWindowOffersByKind()
+    {
+        QFETCH(QList<int>, stocks);
+        QFETCH(int, offered);
+        Fixture f;
+        int count = -1;
+        QString text;
+        onModal([&](QWidget* list) {
+            for (int row : stocks) {
+                clickRow(lchem->grid(), row);
+                onModal([&](QWidget* editor) {
+                    const bool fertilizer = dchem->ComboBox1->currentIndex() == 0;
+                    onModal([&](QWidget* substance) {
+                        count = dchskl->ComboBox1->count();
+                        text = dchskl->ComboBox1->currentText();
+                        click(substance, u"Anuluj"_s);
+                    });
+                    click(editor, fertilizer ? u"AdvGlowButton3"_s : u"AdvGlowButton6"_s);
+                    click(editor, u"Anuluj"_s);
+                });
+                click(list, u"Edytuj"_s);
+            }
+            click(list, u"Ok"_s);
+        });
+        lchem->showModal();
+        QCOMPARE(count, offered);
+        QCOMPARE(text, offered ? u"Azot (N)"_s : QString());
+        QCOMPARE(sqlValue(f.agro(), u"select count(*) from chskl"_s).toInt(), 3);
+    }
+
+    // The periods' unit follows the number typed: one day, otherwise days.
+    void periodUnit_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("unit");
+        for (const char* n : {"1", "01"})
+            QTest::newRow(n) << QString::fromLatin1(n) << u"dzień"_s;
+        for (const char* n : {"0", "2", "4", "5", "12", "14", "21", "22", ""})
+            QTest::newRow(*n ? n : "empty") << QString::fromLatin1(n) << u"dni"_s;
+    }
+
+    void periodUnit()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, unit);
+        Fixture f;
+        QStringList units;
+        onModal([&](QWidget* list) {
+            clickRow(lchem->grid(), 1);
+            onModal([&](QWidget* editor) {
+                dchem->PageControl2->setCurrentIndex(4);
+                clickRow(dchem->pesticide->grid(), 0);
+                typeInto(editor, u"Okres karencji"_s, typed);
+                typeInto(editor, u"Okres prewencji"_s, typed);
+                units << dchem->okreskar->spec().unit << dchem->okrespre->spec().unit;
+                click(editor, u"Anuluj"_s);
+            });
+            click(list, u"Edytuj"_s);
+            click(list, u"Ok"_s);
+        });
+        lchem->showModal();
+        QCOMPARE(units, (QStringList {unit, unit}));
     }
 
     void menuEntry()

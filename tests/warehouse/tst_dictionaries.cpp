@@ -45,7 +45,7 @@ const Dict& dict(const QString& name)
         {u"matsiew"_s, {u"matersiew"_s, u"Nazwa"_s, u"Nazwa"_s, 0, {u"lmatsiew"_s, u"dmatsiew"_s}}},
         {u"kont"_s, {u"kontener"_s, u"Nazwa"_s, u"Nazwa"_s, 0, {u"lkont"_s, u"kont"_s}}},
         {u"prac"_s, {u"pracownicy"_s, u"nazwisko"_s, u"Nazwisko"_s, 1, {u"lprac"_s, u"dprac"_s}}},
-        {u"kontr"_s, {u"kontrahent"_s, u"Nazwa"_s, u"Nazwa"_s, 0, {u"lkontr"_s, u"dkontr"_s}}},
+        {u"kontr"_s, {u"kontrahent"_s, u"Nazwa"_s, u"Nazwa"_s, 1, {u"lkontr"_s, u"dkontr"_s}}},
     };
     return all.find(name).value();
 }
