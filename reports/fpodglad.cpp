@@ -578,39 +578,31 @@ void Tpodglad::pageSetupClick()
     });
 }
 
-void Tpodglad::savePdfClick()
+void Tpodglad::saveAs(const QString& caption, const QString& suffix, const QString& filter,
+                      void (Tpodglad::*write)(const QString&))
 {
     guarded(this, [&] {
-        const QString path = QFileDialog::getSaveFileName(this, u"Zapisz PDF"_s, proposedFileName(u"pdf"_s),
-                                                          u"Dokument PDF (*.pdf)"_s, nullptr,
+        const QString path = QFileDialog::getSaveFileName(this, caption, proposedFileName(suffix), filter, nullptr,
                                                           QFileDialog::DontUseNativeDialog);
+        // A name typed without its extension gets the one of the kind chosen.
         if (!path.isEmpty())
-            savePdf(QFileInfo(path).suffix().isEmpty() ? path + u".pdf"_s : path);
+            (this->*write)(QFileInfo(path).suffix().isEmpty() ? path + u'.' + suffix : path);
     });
+}
+
+void Tpodglad::savePdfClick()
+{
+    saveAs(u"Zapisz PDF"_s, u"pdf"_s, u"Dokument PDF (*.pdf)"_s, &Tpodglad::savePdf);
 }
 
 void Tpodglad::exportClick()
 {
-    guarded(this, [&] {
-        const QString path = QFileDialog::getSaveFileName(this, u"Eksport do arkusza"_s,
-                                                          proposedFileName(u"csv"_s),
-                                                          u"Arkusz CSV (*.csv)"_s, nullptr,
-                                                          QFileDialog::DontUseNativeDialog);
-        if (!path.isEmpty())
-            exportRows(QFileInfo(path).suffix().isEmpty() ? path + u".csv"_s : path);
-    });
+    saveAs(u"Eksport do arkusza"_s, u"csv"_s, u"Arkusz CSV (*.csv)"_s, &Tpodglad::exportRows);
 }
 
 void Tpodglad::exportXlsxClick()
 {
-    guarded(this, [&] {
-        const QString path = QFileDialog::getSaveFileName(this, u"Eksport do Excela (XLSX)"_s,
-                                                          proposedFileName(u"xlsx"_s),
-                                                          u"Skoroszyt programu Excel (*.xlsx)"_s, nullptr,
-                                                          QFileDialog::DontUseNativeDialog);
-        if (!path.isEmpty())
-            exportXlsx(QFileInfo(path).suffix().isEmpty() ? path + u".xlsx"_s : path);
-    });
+    saveAs(u"Eksport do Excela (XLSX)"_s, u"xlsx"_s, u"Skoroszyt programu Excel (*.xlsx)"_s, &Tpodglad::exportXlsx);
 }
 
 } // namespace gz::report

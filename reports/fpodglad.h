@@ -103,6 +103,9 @@ private:
     void ensureComplete();
     void showPageCount();
     QString proposedFileName(const QString& suffix) const;
+    // Asks for a file name of the kind and writes the printout there with `write`.
+    void saveAs(const QString& caption, const QString& suffix, const QString& filter,
+                void (Tpodglad::*write)(const QString&));
 
     std::shared_ptr<const Report> m_report;
     std::unique_ptr<PageModel> m_model;
