@@ -126,6 +126,7 @@ private slots:
     void unreadableDateIsRefused_data();
     void unreadableDateIsRefused();
     void emptyBoxStepsAndOpensOnToday();
+    void typedIntoAnEmptyLongDateBox();
     void untouchedUnboundFieldsKeepTheirBytes_data();
     void untouchedUnboundFieldsKeepTheirBytes();
 };
@@ -357,6 +358,30 @@ void TestDates::untouchedUnboundFieldsKeepTheirBytes()
     onModal([&](QWidget* w) { messagesWhile([&] { click(w, u"Ok"_s); }); });
     show(window);
     QCOMPARE(sql(db, query), before);
+}
+
+// An animal without a birth date: the long-format box is empty, and every key typed into
+// it counts, the first one included.
+void TestDates::typedIntoAnEmptyLongDateBox()
+{
+    Box b = box(u"ebyd"_s);
+    b.seed = u"insert into swinie (id, nazwa) values (7, 'Kasia')"_s;
+    AppFixture f({b.window}, [&](const TestFolder& t) { seed(b, t); });
+    QString before;
+    onModal([&](QWidget* w) {
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        gz::DateBox* d = dateBox(w, b);
+        QVERIFY(d);
+        before = d->text();
+        d->setFocus();
+        QTest::keyClicks(d, u"11022013"_s);
+        QTest::keyClick(d, Qt::Key_Tab);
+        click(w, u"Ok"_s);
+    });
+    show(b.window);
+    QCOMPARE(before, QString());
+    QCOMPARE(stored(f, b), (QVariantList {0, u"2013-02-11"_s}));
 }
 
 QTEST_MAIN(TestDates)
