@@ -1,4 +1,5 @@
 #include "planner/fplan.h"
+#include "planner/plannermonthview.h"
 #include "common/dbcontrols.h"
 #include "common/guard.h"
 #include "data/fdb.h"
@@ -121,8 +122,14 @@ void Tplan::AdvGlowButton1Click()
             throw;
         }
     });
-    if (ok)
-        accept();
+    if (!ok)
+        return;
+    // A task added from a register or another month is shown: the main window's planner
+    // turns to the task's first day.
+    if (QWidget* top = parentWidget())
+        if (auto* view = top->findChild<gz::PlannerMonthView*>())
+            view->setSelectedDate(from);
+    accept();
 }
 
 void Tplan::AdvGlowButton2Click()

@@ -153,6 +153,7 @@ private slots:
     void cancelAddsNothing();
     void enterConfirmsOutsideTheText();
     void doubleClickOnDayOpensTaskWindow();
+    void taskAddedElsewhereIsShown();
     void windowLayout();
 };
 
@@ -786,6 +787,33 @@ void TestPlanner::doubleClickOnDayOpensTaskWindow()
     QCOMPARE(to, d("2014-04-24"));
     const qint64 key = sqlValue(folder.agro(), u"select keyfield from plan2 where notes = 'Dostawa paszy'"_s).toLongLong();
     QVERIFY(v->dayRect(d("2014-04-24")).contains(v->itemRects(key).value(0).center()));
+    gz::destroyProgram();
+}
+
+void TestPlanner::taskAddedElsewhereIsShown()
+{
+    // A task added from a register for another month: the planner turns to it.
+    TestFolder folder;
+    messagesWhile([] { gz::createProgram(); });
+    auto* v = qobject_cast<PlannerMonthView*>(gl->planner());
+    QVERIFY(v);
+    const QDate before = v->shownMonth();
+    onModal([&](QWidget* w) {
+        type(w, u"Memo1"_s, u"Przegląd opryskiwacza"_s);
+        for (const QString& name : {u"DateTimePicker1"_s, u"DateTimePicker2"_s}) {
+            auto* box = w->findChild<gz::DateBox*>(name);
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClicks(box, u"15.03.2027"_s);
+            QTest::keyClick(box, Qt::Key_Tab);
+        }
+        click(w, u"Ok"_s);
+    });
+    plan->showFor(QDate::currentDate());
+    QCOMPARE(sqlValue(folder.agro(), u"select date(start) from plan2 where notes = 'Przegląd opryskiwacza'"_s),
+             QVariant(u"2027-03-15"_s));
+    QVERIFY(before != d("2027-03-01"));
+    QCOMPARE(v->shownMonth(), d("2027-03-01"));
     gz::destroyProgram();
 }
 
