@@ -212,16 +212,13 @@ void DateBox::showCalendar()
         m_calendar->setObjectName(u"calendarWidget"_s);
         m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
         v->addWidget(m_calendar);
-        connect(m_calendar, &QCalendarWidget::activated, this, [this](const QDate& d) {
+        const auto chosen = [this](const QDate& d) {
             m_popup->close();
             choose(d);
             setFocus(Qt::PopupFocusReason);
-        });
-        connect(m_calendar, &QCalendarWidget::clicked, this, [this](const QDate& d) {
-            m_popup->close();
-            choose(d);
-            setFocus(Qt::PopupFocusReason);
-        });
+        };
+        connect(m_calendar, &QCalendarWidget::activated, this, chosen);
+        connect(m_calendar, &QCalendarWidget::clicked, this, chosen);
     }
     // An empty box opens on today's month.
     const QDate shown = date().isValid() ? date() : QDate::currentDate();

@@ -136,6 +136,16 @@ void Tfdb::openAll(const QString& folder)
         d->Open();
 }
 
+void Tfdb::closeAll()
+{
+    for (Dataset* d : m_agro)
+        d->Close();
+    for (Dataset* d : m_docs)
+        d->Close();
+    conagro.close();
+    Connet.close();
+}
+
 void Tfdb::nextId(Dataset* ds)
 {
     gz::UnitOfWork unit;

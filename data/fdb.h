@@ -73,6 +73,10 @@ public:
     // throws; everything after it stays closed.
     void openAll(const QString& folder);
 
+    // Closes every dataset and both files: openAll's counterpart, for work on the files
+    // themselves (restoring a copy).
+    void closeAll();
+
     // Takes the next identifier from the counter into column `id` of ds's row being
     // begun and advances the counter at once, in a unit of its own (the number is used
     // up even if the new row is dropped later). A refused advance gives no number and

@@ -180,8 +180,10 @@ QString grouped(QString t, const QLocale& loc)
     qsizetype begin = 0;
     while (begin < end && !t.at(begin).isDigit())
         ++begin;
+    if (g.isEmpty() || end - begin < 4)
+        return t;
     const bool fourGrouped = loc.toString(1000).contains(g);
-    if (g.isEmpty() || end - begin < (fourGrouped ? 4 : 5))
+    if (end - begin < (fourGrouped ? 4 : 5))
         return t;
     for (qsizetype at = end - 3; at > begin; at -= 3)
         t.insert(at, g);

@@ -47,6 +47,14 @@ void UnitOfWork::touch(Dataset* ds)
     }
 }
 
+UnitOfWork* UnitOfWork::outermost()
+{
+    UnitOfWork* u = s_top;
+    while (u && u->m_outer)
+        u = u->m_outer;
+    return u;
+}
+
 void UnitOfWork::writing(Connection* conn)
 {
     // The outermost unit begins the transaction, the inner ones their savepoints in it.
@@ -64,9 +72,7 @@ void UnitOfWork::writing(Connection* conn)
 
 void UnitOfWork::written(Dataset* ds)
 {
-    UnitOfWork* outer = s_top;
-    while (outer && outer->m_outer)
-        outer = outer->m_outer;
+    UnitOfWork* outer = outermost();
     if (!outer) {
         emit ds->written();
         return;
@@ -77,9 +83,7 @@ void UnitOfWork::written(Dataset* ds)
 
 void UnitOfWork::refused(const DbError& e)
 {
-    UnitOfWork* outer = s_top;
-    while (outer && outer->m_outer)
-        outer = outer->m_outer;
+    UnitOfWork* outer = outermost();
     if (!outer)
         throw e;
     if (!outer->m_refusal)

@@ -47,6 +47,8 @@ private:
         std::shared_ptr<const DatasetState> state;
     };
     void rollback() noexcept;
+    // The unit that began the transaction; null when none is in force.
+    static UnitOfWork* outermost();
 
     UnitOfWork* m_outer;
     std::vector<std::pair<Connection*, std::unique_ptr<Savepoint>>> m_open;

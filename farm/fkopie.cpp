@@ -42,14 +42,8 @@ QString shownDate(const QDateTime& when)
 // again as at start.
 void reopenAfter(const std::function<void()>& work)
 {
-    if (fdb) {
-        for (gz::Dataset* d : fdb->agroDatasets())
-            d->Close();
-        for (gz::Dataset* d : fdb->documentDatasets())
-            d->Close();
-        fdb->conagro.close();
-        fdb->Connet.close();
-    }
+    if (fdb)
+        fdb->closeAll();
     std::exception_ptr failed;
     try {
         work();
