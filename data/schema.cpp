@@ -3,6 +3,8 @@
 #include "data/dberror.h"
 #include "data/sqlite.h"
 #include <QFileInfo>
+#include <initializer_list>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -18,10 +20,51 @@ const std::vector<Migration>& agroMigrations()
     return steps;
 }
 
+namespace {
+
+bool hasColumn(const Connection& conn, const char* table, const QString& column)
+{
+    Statement st(conn, u"SELECT 1 FROM pragma_table_info(?1) WHERE lower(name) = lower(?2)"_s);
+    sqlite3_bind_text(st.handle(), 1, table, -1, SQLITE_STATIC);
+    const QByteArray name = column.toUtf8();
+    sqlite3_bind_text(st.handle(), 2, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+    const bool found = st.step();
+    st.reset();
+    return found;
+}
+
+// Adds the columns a table lacks; a column the file already has (added by hand, or a
+// file numbered back) is left as it is.
+void addColumns(Connection& conn, const char* table, std::initializer_list<std::pair<const char*, const char*>> columns)
+{
+    for (const auto& [name, type] : columns)
+        if (!hasColumn(conn, table, QString::fromUtf8(name)))
+            conn.exec((QByteArray("ALTER TABLE \"") + table + "\" ADD COLUMN \"" + name + "\" " + type).constData());
+}
+
+// An invoice keeps the parties as they were when it was issued: the farm's data (the
+// seller; on an RR invoice the farmer who supplies) and the buyer's, copied on "Ok".
+// A document from before this step holds nulls there and reads today's records. It also
+// keeps the legal basis of an exemption and the split-payment marking; the numbering
+// row gets the ending written after every number.
+void documentsKeepTheirParties(Connection& conn)
+{
+    addColumns(conn, "dokumenty",
+               {{"Sprzedawca nazwa", "TEXT"}, {"Sprzedawca ulica", "TEXT"}, {"Sprzedawca kod", "TEXT"},
+                {"Sprzedawca NIP", "TEXT"}, {"Sprzedawca PESEL", "TEXT"}, {"Sprzedawca nr dowodu", "TEXT"},
+                {"Sprzedawca konto", "TEXT"}, {"Nabywca nazwa", "TEXT"}, {"Nabywca ulica", "TEXT"},
+                {"Nabywca kod", "TEXT"}, {"Nabywca NIP", "TEXT"}, {"Podstawa zwolnienia", "TEXT"},
+                {"Podzielona płatność", "INTEGER DEFAULT 0"}});
+    addColumns(conn, "nr", {{"Końcówka", "TEXT DEFAULT '/2014'"}});
+}
+
+} // namespace
+
 const std::vector<Migration>& documentMigrations()
 {
     static const std::vector<Migration> steps {
         {1, ""},
+        {2, nullptr, documentsKeepTheirParties},
     };
     return steps;
 }

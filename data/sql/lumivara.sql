@@ -12,7 +12,23 @@ CREATE TABLE "dokumenty" (
   "Forma płatności" TEXT,
   "Miejsce wystawienia" TEXT,
   "Uwagi" TEXT,
-  "idkontr" INTEGER
+  "idkontr" INTEGER,
+  -- The parties as printed when the document was confirmed (null: not stored, the
+  -- farm record and the buyer are read as they are now).
+  "Sprzedawca nazwa" TEXT,
+  "Sprzedawca ulica" TEXT,
+  "Sprzedawca kod" TEXT,
+  "Sprzedawca NIP" TEXT,
+  "Sprzedawca PESEL" TEXT,
+  "Sprzedawca nr dowodu" TEXT,
+  "Sprzedawca konto" TEXT,
+  "Nabywca nazwa" TEXT,
+  "Nabywca ulica" TEXT,
+  "Nabywca kod" TEXT,
+  "Nabywca NIP" TEXT,
+  -- The legal basis printed for exempt ("zw") positions; 1 marks split payment.
+  "Podstawa zwolnienia" TEXT,
+  "Podzielona płatność" INTEGER DEFAULT 0
 );
 
 -- Positions of a document (idd = the document's id); amounts in zloty, unrounded.
@@ -38,7 +54,8 @@ CREATE TABLE "nr" (
   "2" INTEGER,
   "3" INTEGER,
   "4" INTEGER,
-  "5" INTEGER
+  "5" INTEGER,
+  "Końcówka" TEXT DEFAULT '/2014'
 );
 
 -- VAT summary of the document printed last; refilled by every print.
@@ -52,7 +69,7 @@ CREATE TABLE "Vaty" (
   "kwsl" TEXT
 );
 
-INSERT INTO "nr" ("id", "1", "2", "3", "4", "5") VALUES (1, 1, 1, 1, 1, 1);
+INSERT INTO "nr" ("id", "1", "2", "3", "4", "5", "Końcówka") VALUES (1, 1, 1, 1, 1, 1, '/2014');
 
 -- The layout version of this file: the last step in data/schema.cpp.
-PRAGMA user_version = 1;
+PRAGMA user_version = 2;

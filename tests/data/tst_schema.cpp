@@ -105,14 +105,17 @@ private slots:
         QFETCH(QString, file);
         TestFolder folder;
         const QString db = folder.file(file);
+        const int newest = file == u"agro.db"_s ? gz::schemaVersion(gz::agroMigrations())
+                                                : gz::schemaVersion(gz::documentMigrations());
+        const QString copyName = file + u".przed-migracja-"_s + QString::number(newest);
         sqlExec(folder.agro(), u"insert into kontener (Nazwa) values ('Silos 1')"_s);
         sqlExec(db, u"pragma user_version = 0"_s);
         const QStringList before = contents(db);
         QCOMPARE(openAll(folder), QString());
         QVERIFY(fdb->qdok->Active());
-        QCOMPARE(version(db), 1);
-        QCOMPARE(copiesIn(folder.path()), QStringList {file + u".przed-migracja-1"_s});
-        const QString copy = db + u".przed-migracja-1"_s;
+        QCOMPARE(version(db), newest);
+        QCOMPARE(copiesIn(folder.path()), QStringList {copyName});
+        const QString copy = folder.file(copyName);
         QCOMPARE(version(copy), 0);
         QCOMPARE(contents(copy), before);
         QCOMPARE(contents(db), before);
@@ -122,6 +125,39 @@ private slots:
         const QDateTime copied = QFileInfo(copy).lastModified();
         QCOMPARE(openAll(folder), QString());
         QCOMPARE(QFileInfo(copy).lastModified(), copied);
+    }
+
+    // A documents file of the first numbered layout gains the columns that keep each
+    // document's parties, exemption basis and split-payment mark, and the numbering row
+    // its ending; what it held is kept and the documents read as not yet stored.
+    void documentsFileOfVersionOneGainsTheStoredParties()
+    {
+        TestFolder folder;
+        const QString db = folder.lumivara();
+        const QStringList added {u"Sprzedawca nazwa"_s, u"Sprzedawca ulica"_s, u"Sprzedawca kod"_s,
+                                 u"Sprzedawca NIP"_s, u"Sprzedawca PESEL"_s, u"Sprzedawca nr dowodu"_s,
+                                 u"Sprzedawca konto"_s, u"Nabywca nazwa"_s, u"Nabywca ulica"_s, u"Nabywca kod"_s,
+                                 u"Nabywca NIP"_s, u"Podstawa zwolnienia"_s, u"Podzielona płatność"_s};
+        for (const QString& c : added)
+            sqlExec(db, u"alter table dokumenty drop column \"%1\""_s.arg(c));
+        sqlExec(db, u"alter table nr drop column \"Końcówka\""_s);
+        sqlExec(db, u"update nr set \"1\" = 12"_s);
+        sqlExec(db, u"insert into dokumenty (\"Typ dokumentu\", \"Nr dokumentu\", idkontr) "
+                    "values ('Faktura Vat', '11/2014', 3)"_s);
+        sqlExec(db, u"pragma user_version = 1"_s);
+
+        QCOMPARE(openAll(folder), QString());
+        QCOMPARE(version(db), 2);
+        QCOMPARE(copiesIn(folder.path()), QStringList {u"lumivara.przed-migracja-2"_s});
+        QStringList columns;
+        for (const auto& row : sql(db, u"select name from pragma_table_info('dokumenty')"_s))
+            columns << row.first().toString();
+        for (const QString& c : added)
+            QVERIFY2(columns.contains(c), qPrintable(c));
+        QCOMPARE(sql(db, u"select \"Nr dokumentu\", idkontr, \"Nabywca nazwa\" is null, \"Podzielona płatność\" "
+                         "from dokumenty"_s),
+                 (QList<QVariantList> {{u"11/2014"_s, 3, 1, 0}}));
+        QCOMPARE(sql(db, u"select \"1\", \"Końcówka\" from nr"_s), (QList<QVariantList> {{12, u"/2014"_s}}));
     }
 
     // A step that SQLite refuses undoes every step of the run: the file keeps its bytes,
@@ -171,7 +207,9 @@ private slots:
         QTest::qWait(20);
         QCOMPARE(openAll(folder),
                  u"Plik %1 pochodzi z nowszej wersji programu (wersja 3); ta wersja obsługuje wersję 1. "
-                 "Plik nie został zmieniony."_s.arg(file));
+                 "Plik nie został zmieniony."_s.arg(file).replace(u"wersję 1"_s, u"wersję "_s + QString::number(
+                     file == u"agro.db"_s ? gz::schemaVersion(gz::agroMigrations())
+                                          : gz::schemaVersion(gz::documentMigrations()))));
         QCOMPARE(bytesOf(db), bytes);
         QCOMPARE(QFileInfo(db).lastModified(), mtime);
         QCOMPARE(copiesIn(folder.path()), QStringList());
