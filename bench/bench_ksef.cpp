@@ -3,7 +3,8 @@
 //     built, checked, validated against the schema and written to its file) against
 //     printing the same invoices, each "Drukuj" until the preview has painted its first
 //     page, all of them one after another (the export's median of several runs);
-//   ksef_schema_load_ms: the first export's extra time, reading both schemas once.
+//   ksef_schema_load_ms: reading both schemas, once a run;
+//   ksef_first_month_ms: the first export, every file new in the folder.
 // Usage: bench_ksef [invoices positions-per-invoice]   (--smoke: a tiny run for CI)
 // Everything lives in a temporary folder that is removed at the end.
 #include "bench/benchdb.h"
@@ -188,6 +189,11 @@ int main(int argc, char** argv)
     QDir().mkpath(out);
     Program program(dir.path());
 
+    QElapsedTimer load;
+    load.start();
+    gz::ksef::schemaErrors(gz::ksef::Form::Fa, "<Faktura/>");
+    gz::ksef::schemaErrors(gz::ksef::Form::Rr, "<Faktura/>");
+    const double schemas = load.nsecsElapsed() / 1e6;
     const double first = exportMs(out, invoices);
     std::vector<double> runs;
     for (int i = 0; i < (smoke ? 1 : 5); ++i)
@@ -202,7 +208,8 @@ int main(int argc, char** argv)
         dok->moveTo(i);
         printed += printToFirstPage();
     }
-    std::printf("ksef_schema_load_ms: %.1f\n", std::max(0.0, first - month));
+    std::printf("ksef_schema_load_ms: %.1f\n", schemas);
+    std::printf("ksef_first_month_ms: %.1f\n", first);
     std::printf("ksef_month_ms: %.1f\n", month);
     std::printf("ksef_invoice_ms: %.3f\n", month / invoices);
     std::printf("print_first_pages_ms: %.1f\n", printed);
