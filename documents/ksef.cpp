@@ -12,6 +12,7 @@
 #include <libxml/xmlIO.h>
 #include <libxml/xmlerror.h>
 #include <libxml/xmlschemas.h>
+#include <libxml/xmlversion.h>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -594,7 +595,12 @@ xmlParserInputPtr localTypesOnly(const char* url, const char*, xmlParserCtxtPtr 
     return in;
 }
 
+// libxml2 before 2.12 hands the handler a pointer to a non-const error.
+#if LIBXML_VERSION >= 21200
 void collect(void* user, const xmlError* e)
+#else
+void collect(void* user, xmlErrorPtr e)
+#endif
 {
     if (!e || !user)
         return;
@@ -603,8 +609,7 @@ void collect(void* user, const xmlError* e)
         text = u"line %1: "_s.arg(e->line) + text;
     static_cast<QStringList*>(user)->append(text);
 }
-// libxml2 before 2.12 declares the handler with a pointer to a non-const error.
-const auto collector = reinterpret_cast<xmlStructuredErrorFunc>(&collect);
+const xmlStructuredErrorFunc collector = &collect;
 
 struct SchemaFree {
     void operator()(xmlSchema* s) const { xmlSchemaFree(s); }

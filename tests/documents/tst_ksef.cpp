@@ -25,6 +25,7 @@
 #include <libxml/parserInternals.h>
 #include <libxml/xmlIO.h>
 #include <libxml/xmlschemas.h>
+#include <libxml/xmlversion.h>
 #include <cstring>
 
 using namespace Qt::Literals::StringLiterals;
@@ -48,12 +49,16 @@ xmlParserInputPtr shippedTypes(const char* url, const char* id, xmlParserCtxtPtr
     return xmlNewInputFromFile(ctxt, local.constData());
 }
 
+#if LIBXML_VERSION >= 21200
 void gather(void* user, const xmlError* e)
+#else
+void gather(void* user, xmlErrorPtr e)
+#endif
 {
     if (e && e->message)
         static_cast<QStringList*>(user)->append(QString::fromUtf8(e->message).trimmed());
 }
-const auto gatherer = reinterpret_cast<xmlStructuredErrorFunc>(&gather);
+const xmlStructuredErrorFunc gatherer = &gather;
 
 xmlSchemaPtr schema(bool rr)
 {
