@@ -3,6 +3,7 @@
 #include "planner/plannermonthview.h"
 #include "app/windowtable.h"
 #include "documents/fedok.h"
+#include "documents/fksefmies.h"
 #include "documents/fldok.h"
 #include "documents/fnrdok.h"
 #include "farm/fgosp.h"
@@ -74,6 +75,7 @@ const Entry kMenu[] = {
     {nullptr, u"Nowa Faktura ProForma", u"proforma", &Tgl::proformaExecute},
     {nullptr, u"Nowy Rachunek", u"Rachunek", &Tgl::RachunekExecute},
     {nullptr, u"Nowe Zamówienie", u"zamowienie", &Tgl::zamowienieExecute},
+    {nullptr, u"Eksport faktur do KSeF…", u"EksportKSeF1", &Tgl::EksportKSeF1Click},
     {u"Słowniki", u"Lista kontrahentów", u"lkontrahent", &Tgl::lkontrahentExecute},
     {nullptr, u"Lista pracowników", u"alprac", &Tgl::alpracExecute},
     {nullptr, u"Maszyny", u"Maszyny", &Tgl::MaszynyExecute},
@@ -297,6 +299,11 @@ void Tgl::RachunekExecute()
 void Tgl::zamowienieExecute()
 {
     edok->newDocument(u"Zamówienie"_s, u"5"_s);
+}
+
+void Tgl::EksportKSeF1Click()
+{
+    ksefmies->showModal();
 }
 
 void Tgl::Numeracjadokumentw1Click()

@@ -51,6 +51,7 @@ public slots:
     void proformaExecute();
     void RachunekExecute();
     void zamowienieExecute();
+    void EksportKSeF1Click();
     void lkontrahentExecute();
     void alpracExecute();
     void MaszynyExecute();

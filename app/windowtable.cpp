@@ -3,6 +3,7 @@
 #include "map/ftest.h"
 #include "documents/fdprod.h"
 #include "documents/fedok.h"
+#include "documents/fksefmies.h"
 #include "documents/fldok.h"
 #include "documents/fnrdok.h"
 #include "farm/fdzial.h"
@@ -115,6 +116,7 @@ const std::vector<WindowEntry>& programWindows()
         window<edok>(u"edok"_s, {u"faktura"_s, u"faktrr"_s, u"proforma"_s, u"Rachunek"_s, u"zamowienie"_s}),
         window<nrdok>(u"nrdok"_s, {u"Numeracjadokumentw1"_s}),
         window<dprod>(u"dprod"_s),
+        window<ksefmies>(u"ksefmies"_s, {u"EksportKSeF1"_s}),
         window<js>(u"js"_s),
         window<test>(u"test"_s),
         window<kopie>(u"kopie"_s, {u"Kopiezapasowe"_s}),

@@ -8,6 +8,7 @@
 #include "data/unitofwork.h"
 #include "documents/dokumenty.h"
 #include "documents/fedok.h"
+#include "documents/ksefexport.h"
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -49,6 +50,11 @@ Tldok::Tldok(QWidget* parent) : gz::ListWindow(parent)
     topBar()->insertWidget(at + 1, m_pokaz);
     setTabOrder(printButton(), m_pokaz);
     setTabOrder(m_pokaz, grid());
+    // "Eksport KSeF" right after "Drukuj".
+    QPushButton* ksef = gz::makeButton(this, u"Eksport KSeF"_s, u"AdvGlowButton7"_s, [this] { AdvGlowButton7Click(); });
+    topBar()->insertWidget(topBar()->indexOf(printButton()) + 1, ksef);
+    setTabOrder(printButton(), ksef);
+    setTabOrder(ksef, m_pokaz);
     connect(m_pokaz, &QComboBox::currentIndexChanged, this, [this] { gz::guarded(this, [this] { ComboBox1Change(); }); });
     connect(grid(), &QAbstractItemView::clicked, this, [this] { gz::guarded(this, [this] { DBAdvGrid1Click(); }); });
     resize(1050, 560);
@@ -118,4 +124,9 @@ void Tldok::AdvGlowButton5Click()
 void Tldok::AdvGlowButton6Click()
 {
     gz::docs::printDocument(this);
+}
+
+void Tldok::AdvGlowButton7Click()
+{
+    gz::ksef::exportCurrent(this);
 }

@@ -17,6 +17,7 @@ public:
     void AdvGlowButton4Click() override; // "Edytuj dokument"
     void AdvGlowButton5Click() override; // "Usuń  dokument", with its positions
     void AdvGlowButton6Click() override; // "Drukuj", also run by the editor's "Ok"
+    void AdvGlowButton7Click();          // "Eksport KSeF": the structured invoice file
 
     QComboBox* pokaz() const { return m_pokaz; }
 

@@ -1,0 +1,717 @@
+#include "documents/ksef.h"
+#include "data/dberror.h"
+#include "data/money.h"
+#include "documents/ksefcheck.h"
+#include "documents/pricetostr.h"
+#include <QCoreApplication>
+#include <QFile>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QXmlStreamWriter>
+#include <libxml/parser.h>
+#include <libxml/xmlIO.h>
+#include <libxml/xmlerror.h>
+#include <libxml/xmlschemas.h>
+#include <libxml/xmlversion.h>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <optional>
+
+using namespace Qt::Literals::StringLiterals;
+using gz::money::Grosze;
+using gz::money::Rate;
+
+namespace gz::ksef {
+
+namespace {
+
+// Where each thing is put right, as the farmer reaches it.
+const QString kFixDocument = u"Lista dokumentów sprzedaży → Edytuj dokument"_s;
+const QString kFixFarm = u"Ustawienia → Gospodarstwo"_s;
+const QString kFixBuyer = u"Słowniki → Lista kontrahentów"_s;
+
+// The program as the header names it.
+const QString kSystem = u"Gravello ZQ"_s;
+
+// The flat-rate farmer's statement that an RR invoice carries (the VAT act's wording for
+// a farmer exempt as a flat-rate farmer). The schema has no element of its own for it:
+// it goes with the additional descriptions the schema keeps for what the law requires.
+const QString kFarmerStatementKey = u"Oświadczenie dostawcy"_s;
+const QString kFarmerStatement =
+    u"Oświadczam, że jestem rolnikiem ryczałtowym zwolnionym od podatku od towarów i usług na podstawie "
+    "art. 43 ust. 1 pkt 3 ustawy o podatku od towarów i usług."_s;
+// An RR position has no column of its own for the class or quality of the produce: the
+// farmer writes it into the name, as on the printout, and the file says so.
+const QString kClassInName = u"jak w nazwie"_s;
+// The refund to a flat-rate farmer, in percent.
+constexpr int kRefundPercent = 7;
+
+// The bounds the schema puts on dates: an invoice's own dates, and a payment's.
+const QDate kFirstInvoiceDate(2006, 1, 1), kFirstPaymentDate(2016, 7, 1), kLastDate(2050, 1, 1);
+
+// A text as the schema's token types hold it: blanks collapsed, control characters out.
+QString clean(const QString& s)
+{
+    QString t;
+    t.reserve(s.size());
+    for (QChar c : s)
+        if (c.unicode() >= 0x20 || c == u'\t' || c == u'\n' || c == u'\r')
+            t += c;
+    return t.simplified();
+}
+
+// "12.34", "-0.50": grosze with two decimals and a dot.
+QString amount(Grosze g)
+{
+    const bool negative = g < 0;
+    const unsigned long long a = negative ? 0ULL - (unsigned long long)g : (unsigned long long)g;
+    return (negative ? u"-"_s : QString()) + QString::number(a / 100) + u'.'
+        + QString::number(a % 100).rightJustified(2, u'0');
+}
+
+// A price or quantity as the boxes keep it, to four decimals, with at least `minDecimals`.
+QString decimal(double v, int minDecimals)
+{
+    const long long t = std::llround(v * 10000.0);
+    const bool negative = t < 0;
+    const unsigned long long a = negative ? 0ULL - (unsigned long long)t : (unsigned long long)t;
+    QString frac = QString::number(a % 10000).rightJustified(4, u'0');
+    while (frac.size() > minDecimals && frac.endsWith(u'0'))
+        frac.chop(1);
+    return (negative ? u"-"_s : QString()) + QString::number(a / 10000) + (frac.isEmpty() ? QString() : u'.' + frac);
+}
+
+QString isoDate(const QDate& d) { return d.toString(Qt::ISODate); }
+QString shownDate(const QDate& d) { return QLocale().toString(d, QLocale::ShortFormat); }
+
+// The FA(3) fields of a rate: the rate as a position states it, and the sum fields.
+struct FaSlot {
+    QString p12;      // "23", "0 KR", "zw", …
+    QString net, tax; // "P_13_1", "P_14_1"; tax empty where no tax is stated
+};
+std::optional<FaSlot> faSlot(const Rate& r)
+{
+    switch (r.kind) {
+    case Rate::Zw:
+        return FaSlot {u"zw"_s, u"P_13_7"_s, {}};
+    case Rate::Np:
+        // Supplies outside Poland; services of art. 100(1)(4) are not sold by a farm.
+        return FaSlot {u"np I"_s, u"P_13_8"_s, {}};
+    case Rate::Oo:
+        return FaSlot {u"oo"_s, u"P_13_10"_s, {}};
+    case Rate::Percent:
+        break;
+    }
+    switch (r.percent) {
+    case 23:
+        return FaSlot {u"23"_s, u"P_13_1"_s, u"P_14_1"_s};
+    case 8:
+        return FaSlot {u"8"_s, u"P_13_2"_s, u"P_14_2"_s};
+    case 5:
+        return FaSlot {u"5"_s, u"P_13_3"_s, u"P_14_3"_s};
+    case 0:
+        return FaSlot {u"0 KR"_s, u"P_13_6_1"_s, {}}; // 0 % within the country
+    default:
+        return std::nullopt;
+    }
+}
+
+std::vector<money::Line> moneyLines(const Invoice& inv)
+{
+    std::vector<money::Line> out;
+    out.reserve(inv.lines.size());
+    for (const Line& l : inv.lines)
+        out.push_back({l.price, l.quantity, money::rateOf(l.rate).value_or(Rate {})});
+    return out;
+}
+
+// "„Piekarnia Kłos” " or nothing: a party named in a message.
+QString named(const QString& name)
+{
+    const QString n = clean(name);
+    return n.isEmpty() ? QString() : u" „"_s + n + u'”';
+}
+
+QString tooLong(const QString& what, int max)
+{
+    return what + u" ma więcej niż %1 znaków"_s.arg(max);
+}
+
+// The checks of one party's address: street and house, postcode and town.
+void checkAddress(QStringList& out, const gz::docs::Party& p, const QString& whose, const QString& fix)
+{
+    if (clean(p.ulica).isEmpty())
+        out << u"Brak adresu %1 (ulica, miejscowość, nr domu) — %2"_s.arg(whose, fix);
+    else if (clean(p.ulica).size() > 512)
+        out << tooLong(u"Adres "_s + whose, 512) + u" — "_s + fix;
+    const QString kod = clean(p.kod);
+    if (kod.isEmpty())
+        out << u"Brak kodu pocztowego %1 — %2"_s.arg(whose, fix);
+    else if (!startsWithPostcode(kod))
+        out << u"Kod pocztowy %1 nie zaczyna się od kodu w postaci 00-000 („%2”) — %3"_s.arg(whose, kod, fix);
+    else if (kod.size() > 512)
+        out << tooLong(u"Kod pocztowy i poczta "_s + whose, 512) + u" — "_s + fix;
+}
+
+// The farm's tax number: "nip", or a NIP kept in "nip/pesel".
+QString sellerNip(const gz::docs::Party& s)
+{
+    const QString nip = digitsOf(s.nip);
+    if (!nip.isEmpty())
+        return nip;
+    const QString other = digitsOf(s.pesel);
+    return other.size() == 10 ? other : QString();
+}
+
+} // namespace
+
+// ------------------------------------------------------------------ checks
+
+QStringList problems(const Invoice& inv)
+{
+    QStringList out;
+    const bool rr = inv.form == Form::Rr;
+    const QString sellerWord = u"sprzedawcy"_s;
+
+    // The document itself.
+    const QString number = clean(inv.number);
+    if (number.isEmpty())
+        out << u"Brak numeru dokumentu — "_s + kFixDocument;
+    else if (number.size() > 256)
+        out << tooLong(u"Numer dokumentu"_s, 256) + u" — "_s + kFixDocument;
+    if (!inv.issued.isValid())
+        out << u"Brak daty wystawienia — "_s + kFixDocument;
+    else if (inv.issued < kFirstInvoiceDate || inv.issued > kLastDate)
+        out << u"Data wystawienia %1 jest spoza dat, które przyjmuje KSeF — %2"_s.arg(shownDate(inv.issued), kFixDocument);
+    if (inv.delivered.isValid() && (inv.delivered < kFirstInvoiceDate || inv.delivered > kLastDate))
+        out << u"Data dostawy %1 jest spoza dat, które przyjmuje KSeF — %2"_s.arg(shownDate(inv.delivered), kFixDocument);
+    else if (rr && !inv.delivered.isValid())
+        out << u"Brak daty dostawy (dnia zakupu produktów) — "_s + kFixDocument;
+    if (!rr && inv.due.isValid() && (inv.due < kFirstPaymentDate || inv.due > kLastDate))
+        out << u"Termin płatności %1 jest spoza dat, które przyjmuje KSeF — %2"_s.arg(shownDate(inv.due), kFixDocument);
+    if (clean(inv.place).size() > 256)
+        out << tooLong(u"Miejsce wystawienia"_s, 256) + u" — "_s + kFixDocument;
+    if (clean(inv.payment).size() > 256)
+        out << tooLong(u"Sposób zapłaty"_s, 256) + u" — "_s + kFixDocument;
+    if (inv.remarks.trimmed().size() > 3500)
+        out << tooLong(u"Uwagi"_s, 3500) + u" — "_s + kFixDocument;
+
+    // The positions.
+    if (inv.lines.empty())
+        out << u"Dokument nie ma pozycji — "_s + kFixDocument;
+    bool exempt = false;
+    for (size_t i = 0; i < inv.lines.size(); ++i) {
+        const Line& l = inv.lines[i];
+        const QString name = clean(l.name);
+        const QString which = u"Pozycja %1"_s.arg(i + 1) + named(l.name);
+        if (name.isEmpty())
+            out << which + u" nie ma nazwy — "_s + kFixDocument;
+        else if (name.size() > (rr ? 256 : 512))
+            out << tooLong(u"Nazwa w pozycji %1"_s.arg(i + 1), rr ? 256 : 512) + u" — "_s + kFixDocument;
+        if (rr && clean(l.unit).isEmpty())
+            out << which + u": brak jednostki miary — "_s + kFixDocument;
+        else if (clean(l.unit).size() > 256)
+            out << tooLong(u"Jednostka w pozycji %1"_s.arg(i + 1), 256) + u" — "_s + kFixDocument;
+        if (clean(l.pkwiu).size() > 50)
+            out << tooLong(u"PKWIU w pozycji %1"_s.arg(i + 1), 50) + u" — "_s + kFixDocument;
+        const std::optional<Rate> rate = money::rateOf(l.rate);
+        if (!rate) {
+            out << which + u": stawka VAT „%1” nie jest stawką — %2"_s.arg(l.rate.toString(), kFixDocument);
+            continue;
+        }
+        if (rr) {
+            if (!(rate->kind == Rate::Percent && rate->percent == kRefundPercent))
+                out << which
+                        + u": zwrot podatku na fakturze RR wynosi %1 %, a pozycja ma stawkę %2 — %3"_s.arg(
+                            QString::number(kRefundPercent), rate->text(), kFixDocument);
+        } else if (!faSlot(*rate)) {
+            out << which + u": stawki VAT %1 % nie ma w KSeF (są 23, 8, 5 i 0 % oraz zw, np i oo) — %2"_s.arg(
+                               rate->text(), kFixDocument);
+        }
+        exempt = exempt || rate->kind == Rate::Zw;
+    }
+    if (exempt && clean(inv.exemptionBasis).isEmpty())
+        out << u"Brak podstawy zwolnienia dla pozycji ze stawką zw — "_s + kFixDocument;
+    else if (exempt && clean(inv.exemptionBasis).size() > 256)
+        out << tooLong(u"Podstawa zwolnienia"_s, 256) + u" — "_s + kFixDocument;
+    try {
+        money::compute(moneyLines(inv));
+    } catch (const DbError& e) {
+        out << e.text();
+    }
+
+    // The seller: the farm (on an RR invoice the farmer who supplies the produce).
+    const gz::docs::Party& s = inv.seller;
+    if (clean(s.nazwa).isEmpty())
+        out << u"Brak nazwy sprzedawcy — "_s + kFixFarm;
+    else if (clean(s.nazwa).size() > 512)
+        out << tooLong(u"Nazwa sprzedawcy"_s, 512) + u" — "_s + kFixFarm;
+    const QString nip = sellerNip(s);
+    if (nip.isEmpty()) {
+        const QString pesel = digitsOf(s.pesel);
+        if (rr && !pesel.isEmpty()) {
+            // The schema names the farmer by NIP only.
+            if (const QString p = peselProblem(pesel); !p.isEmpty())
+                out << u"PESEL sprzedawcy "_s + p + u" — "_s + kFixFarm;
+            out << u"Brak NIP sprzedawcy: faktura RR w KSeF podaje NIP rolnika, sam PESEL nie wystarcza — "_s + kFixFarm;
+        } else {
+            out << u"Brak NIP sprzedawcy — "_s + kFixFarm;
+        }
+    } else if (const QString p = nipProblem(nip); !p.isEmpty()) {
+        out << u"NIP sprzedawcy "_s + p + u" — "_s + kFixFarm;
+    }
+    checkAddress(out, s, sellerWord, kFixFarm);
+    const QString konto = digitsOf(s.konto);
+    if (!konto.isEmpty() && (konto.size() < 10 || konto.size() > 34))
+        out << u"Numer konta sprzedawcy „%1” nie jest numerem rachunku (ma od 10 do 34 znaków) — %2"_s.arg(
+            clean(s.konto), kFixFarm);
+
+    // The buyer, the contractor chosen for the document.
+    const gz::docs::Party& b = inv.buyer;
+    const QString buyerName = clean(b.nazwa);
+    if (buyerName.isEmpty()) {
+        out << u"Nie wybrano nabywcy — "_s + kFixDocument + u" → Dodaj klienta"_s;
+    } else {
+        const QString whose = u"nabywcy „"_s + buyerName + u'”';
+        if (buyerName.size() > 512)
+            out << tooLong(u"Nazwa nabywcy"_s, 512) + u" — "_s + kFixBuyer;
+        const QString buyerNip = digitsOf(b.nip);
+        // A private person has no NIP: the VAT invoice then says so; an RR invoice is
+        // always issued by a VAT payer.
+        if (buyerNip.isEmpty() && rr)
+            out << u"Brak NIP "_s + whose + u": nabywca na fakturze RR jest płatnikiem VAT — "_s + kFixBuyer;
+        else if (!buyerNip.isEmpty())
+            if (const QString p = nipProblem(buyerNip); !p.isEmpty())
+                out << u"NIP "_s + whose + u' ' + p + u" — "_s + kFixBuyer;
+        checkAddress(out, b, whose, kFixBuyer);
+    }
+    return out;
+}
+
+// ------------------------------------------------------------------ the file
+
+namespace {
+
+class Writer
+{
+public:
+    explicit Writer(QByteArray* out) : w(out) { w.setAutoFormatting(true); }
+    void open(const QString& name) { w.writeStartElement(name); }
+    void close() { w.writeEndElement(); }
+    void text(const QString& name, const QString& value) { w.writeTextElement(name, value); }
+    void opt(const QString& name, const QString& value)
+    {
+        if (!value.isEmpty())
+            w.writeTextElement(name, value);
+    }
+    QXmlStreamWriter w;
+};
+
+void header(Writer& x, bool rr, const QDateTime& created)
+{
+    x.open(u"Naglowek"_s);
+    x.w.writeStartElement(u"KodFormularza"_s);
+    x.w.writeAttribute(u"kodSystemowy"_s, rr ? u"FA_RR (1)"_s : u"FA (3)"_s);
+    x.w.writeAttribute(u"wersjaSchemy"_s, rr ? u"1-1E"_s : u"1-0E"_s);
+    x.w.writeCharacters(rr ? u"FA_RR"_s : u"FA"_s);
+    x.w.writeEndElement();
+    x.text(u"WariantFormularza"_s, rr ? u"1"_s : u"3"_s);
+    x.text(u"DataWytworzeniaFa"_s, created.toUTC().toString(Qt::ISODate));
+    x.text(u"SystemInfo"_s, kSystem);
+    x.close();
+}
+
+void address(Writer& x, const gz::docs::Party& p)
+{
+    x.open(u"Adres"_s);
+    x.text(u"KodKraju"_s, u"PL"_s);
+    x.text(u"AdresL1"_s, clean(p.ulica));
+    x.opt(u"AdresL2"_s, clean(p.kod));
+    x.close();
+}
+
+void identity(Writer& x, const QString& nip, const QString& name)
+{
+    x.open(u"DaneIdentyfikacyjne"_s);
+    if (nip.isEmpty())
+        x.text(u"BrakID"_s, u"1"_s); // a private person: no tax number
+    else
+        x.text(u"NIP"_s, nip);
+    x.text(u"Nazwa"_s, clean(name));
+    x.close();
+}
+
+// The payment methods the schema lists by number; any other is described in words.
+int paymentCode(const QString& payment)
+{
+    const QString p = clean(payment).toLower();
+    static const std::pair<const char16_t*, int> known[] = {
+        {u"gotówka", 1}, {u"gotowka", 1}, {u"karta", 2}, {u"karta płatnicza", 2}, {u"bon", 3},
+        {u"czek", 4},    {u"kredyt", 5},  {u"przelew", 6}, {u"przelew bankowy", 6}, {u"mobilna", 7},
+        {u"płatność mobilna", 7}, {u"blik", 7}};
+    for (const auto& [text, code] : known)
+        if (p == QString::fromUtf16(text))
+            return code;
+    return 0;
+}
+
+// The RR schema numbers one method only, the transfer, as 1; the rest go in words.
+void paymentMethod(Writer& x, const QString& payment, bool rr)
+{
+    int code = paymentCode(payment);
+    if (rr)
+        code = code == 6 ? 1 : 0;
+    if (code) {
+        x.text(u"FormaPlatnosci"_s, QString::number(code));
+    } else if (!clean(payment).isEmpty()) {
+        x.text(u"PlatnoscInna"_s, u"1"_s);
+        x.text(u"OpisPlatnosci"_s, clean(payment));
+    }
+}
+
+void account(Writer& x, const QString& element, const QString& konto)
+{
+    const QString nr = digitsOf(konto);
+    if (nr.isEmpty())
+        return;
+    x.open(element);
+    x.text(u"NrRB"_s, nr);
+    x.close();
+}
+
+void footer(Writer& x, const QString& remarks)
+{
+    const QString text = remarks.trimmed();
+    if (text.isEmpty())
+        return;
+    x.open(u"Stopka"_s);
+    x.open(u"Informacje"_s);
+    x.text(u"StopkaFaktury"_s, text);
+    x.close();
+    x.close();
+}
+
+void buildFa(Writer& x, const Invoice& inv, const money::Totals& t)
+{
+    x.open(u"Podmiot1"_s);
+    identity(x, sellerNip(inv.seller), inv.seller.nazwa);
+    address(x, inv.seller);
+    x.close();
+    x.open(u"Podmiot2"_s);
+    identity(x, digitsOf(inv.buyer.nip), inv.buyer.nazwa);
+    address(x, inv.buyer);
+    x.text(u"JST"_s, u"2"_s);
+    x.text(u"GV"_s, u"2"_s);
+    x.close();
+
+    x.open(u"Fa"_s);
+    x.text(u"KodWaluty"_s, u"PLN"_s);
+    x.text(u"P_1"_s, isoDate(inv.issued));
+    x.opt(u"P_1M"_s, clean(inv.place));
+    x.text(u"P_2"_s, clean(inv.number));
+    // The date of sale only where it differs from the date of issue.
+    if (inv.delivered.isValid() && inv.delivered != inv.issued)
+        x.text(u"P_6"_s, isoDate(inv.delivered));
+    // The sums per rate, in the schema's order of fields (which is the print order).
+    bool reverse = false, exempt = false;
+    for (const money::RateTotals& r : t.rates) {
+        const FaSlot slot = *faSlot(r.rate);
+        x.text(slot.net, amount(r.net));
+        if (!slot.tax.isEmpty())
+            x.text(slot.tax, amount(r.vat));
+        reverse = reverse || r.rate.kind == Rate::Oo;
+        exempt = exempt || r.rate.kind == Rate::Zw;
+    }
+    x.text(u"P_15"_s, amount(t.gross));
+
+    // Every annotation the law asks for, "1" where the document has it, "2" where not.
+    x.open(u"Adnotacje"_s);
+    x.text(u"P_16"_s, u"2"_s);                       // cash accounting
+    x.text(u"P_17"_s, u"2"_s);                       // self-billing
+    x.text(u"P_18"_s, reverse ? u"1"_s : u"2"_s);    // reverse charge
+    x.text(u"P_18A"_s, inv.splitPayment ? u"1"_s : u"2"_s); // split payment
+    x.open(u"Zwolnienie"_s);
+    if (exempt) {
+        x.text(u"P_19"_s, u"1"_s);
+        x.text(u"P_19A"_s, clean(inv.exemptionBasis));
+    } else {
+        x.text(u"P_19N"_s, u"1"_s);
+    }
+    x.close();
+    x.open(u"NoweSrodkiTransportu"_s);
+    x.text(u"P_22N"_s, u"1"_s);
+    x.close();
+    x.text(u"P_23"_s, u"2"_s); // simplified triangular procedure
+    x.open(u"PMarzy"_s);
+    x.text(u"P_PMarzyN"_s, u"1"_s);
+    x.close();
+    x.close();
+    x.text(u"RodzajFaktury"_s, u"VAT"_s);
+
+    for (size_t i = 0; i < inv.lines.size(); ++i) {
+        const Line& l = inv.lines[i];
+        x.open(u"FaWiersz"_s);
+        x.text(u"NrWierszaFa"_s, QString::number(i + 1));
+        x.text(u"P_7"_s, clean(l.name));
+        x.opt(u"PKWiU"_s, clean(l.pkwiu));
+        x.opt(u"P_8A"_s, clean(l.unit));
+        x.text(u"P_8B"_s, decimal(l.quantity, 0));
+        x.text(u"P_9A"_s, decimal(l.price, 2));
+        x.text(u"P_11"_s, amount(t.lines[i].net));
+        x.text(u"P_12"_s, faSlot(*money::rateOf(l.rate))->p12);
+        x.close();
+    }
+
+    const bool due = inv.due.isValid();
+    const bool method = !clean(inv.payment).isEmpty();
+    const bool konto = !digitsOf(inv.seller.konto).isEmpty();
+    if (due || method || konto) {
+        x.open(u"Platnosc"_s);
+        if (due) {
+            x.open(u"TerminPlatnosci"_s);
+            x.text(u"Termin"_s, isoDate(inv.due));
+            x.close();
+        }
+        paymentMethod(x, inv.payment, false);
+        account(x, u"RachunekBankowy"_s, inv.seller.konto);
+        x.close();
+    }
+    x.close(); // Fa
+}
+
+void buildRr(Writer& x, const Invoice& inv, const money::Totals& t)
+{
+    // The farmer supplies, the buyer of the produce issues the invoice.
+    x.open(u"Podmiot1"_s);
+    identity(x, sellerNip(inv.seller), inv.seller.nazwa);
+    address(x, inv.seller);
+    x.close();
+    x.open(u"Podmiot2"_s);
+    identity(x, digitsOf(inv.buyer.nip), inv.buyer.nazwa);
+    address(x, inv.buyer);
+    x.close();
+
+    x.open(u"FakturaRR"_s);
+    x.text(u"KodWaluty"_s, u"PLN"_s);
+    x.opt(u"P_1M"_s, clean(inv.place));
+    x.text(u"P_4A"_s, isoDate(inv.delivered)); // the day of the purchase
+    x.text(u"P_4B"_s, isoDate(inv.issued));
+    x.text(u"P_4C"_s, clean(inv.number));
+    x.text(u"P_11_1"_s, amount(t.net)); // the value of the produce
+    x.text(u"P_11_2"_s, amount(t.vat)); // the flat-rate refund
+    x.text(u"P_12_1"_s, amount(t.gross));
+    x.text(u"P_12_2"_s, PriceToStr(money::toZloty(t.gross)));
+    x.text(u"RodzajFaktury"_s, u"VAT_RR"_s);
+    x.open(u"DodatkowyOpis"_s);
+    x.text(u"Klucz"_s, kFarmerStatementKey);
+    x.text(u"Wartosc"_s, kFarmerStatement);
+    x.close();
+    for (size_t i = 0; i < inv.lines.size(); ++i) {
+        const Line& l = inv.lines[i];
+        const money::LineTotals& lt = t.lines[i];
+        x.open(u"FakturaRRWiersz"_s);
+        x.text(u"NrWierszaFa"_s, QString::number(i + 1));
+        x.text(u"P_5"_s, clean(l.name));
+        x.opt(u"PKWiU"_s, clean(l.pkwiu));
+        x.text(u"P_6A"_s, clean(l.unit));
+        x.text(u"P_6B"_s, decimal(l.quantity, 0));
+        x.text(u"P_6C"_s, kClassInName);
+        x.text(u"P_7"_s, decimal(l.price, 2));
+        x.text(u"P_8"_s, amount(lt.net));
+        x.text(u"P_9"_s, QString::number(kRefundPercent));
+        x.text(u"P_10"_s, amount(lt.vat));
+        x.text(u"P_11"_s, amount(lt.gross));
+        x.close();
+    }
+    const bool method = !clean(inv.payment).isEmpty();
+    const bool konto = !digitsOf(inv.seller.konto).isEmpty();
+    if (method || konto) {
+        x.open(u"Platnosc"_s);
+        paymentMethod(x, inv.payment, true);
+        account(x, u"RachunekBankowy1"_s, inv.seller.konto); // the farmer's account
+        x.close();
+    }
+    x.close(); // FakturaRR
+}
+
+const char* const kNamespaceFa = "http://crd.gov.pl/wzor/2025/06/25/13775/";
+const char* const kNamespaceRr = "http://crd.gov.pl/wzor/2026/03/06/14189/";
+
+} // namespace
+
+QByteArray build(const Invoice& inv, const QDateTime& created)
+{
+    const bool rr = inv.form == Form::Rr;
+    const money::Totals t = money::compute(moneyLines(inv));
+    QByteArray out;
+    Writer x(&out);
+    x.w.writeStartDocument();
+    x.open(u"Faktura"_s);
+    x.w.writeDefaultNamespace(QString::fromLatin1(rr ? kNamespaceRr : kNamespaceFa));
+    header(x, rr, created);
+    if (rr)
+        buildRr(x, inv, t);
+    else
+        buildFa(x, inv, t);
+    footer(x, inv.remarks);
+    x.close();
+    x.w.writeEndDocument();
+    return out;
+}
+
+// ------------------------------------------------------------------ validation
+
+namespace {
+
+// The shared types both schemas import by this address; the copy beside the program
+// stands in for it, and nothing else is loaded while a schema is read.
+constexpr char kTypesAddress[] = "http://crd.gov.pl/xml/schematy/dziedzinowe/mf/2022/01/05/eD/DefinicjeTypy/";
+QString g_typesFolder;
+
+xmlParserInputPtr localTypesOnly(const char* url, const char*, xmlParserCtxtPtr ctxt)
+{
+    if (!url || !ctxt || std::strncmp(url, kTypesAddress, sizeof kTypesAddress - 1) != 0)
+        return nullptr;
+    const QString name = QString::fromUtf8(url + sizeof kTypesAddress - 1);
+    if (name.isEmpty() || name.contains(u'/') || name.contains(u'\\') || name.startsWith(u'.'))
+        return nullptr;
+    QFile f(g_typesFolder + u'/' + name);
+    if (!f.open(QIODevice::ReadOnly))
+        return nullptr;
+    const QByteArray data = f.readAll();
+    // The buffer takes its own copy of the bytes.
+    xmlParserInputBufferPtr buf = xmlParserInputBufferCreateMem(data.constData(), int(data.size()), XML_CHAR_ENCODING_NONE);
+    if (!buf)
+        return nullptr;
+    xmlParserInputPtr in = xmlNewIOInputStream(ctxt, buf, XML_CHAR_ENCODING_NONE);
+    if (!in) {
+        xmlFreeParserInputBuffer(buf);
+        return nullptr;
+    }
+    // Keeps the address as the file's own, so its includes come back here.
+    in->filename = reinterpret_cast<char*>(xmlStrdup(reinterpret_cast<const xmlChar*>(url)));
+    return in;
+}
+
+// libxml2 before 2.12 hands the handler a pointer to a non-const error.
+#if LIBXML_VERSION >= 21200
+void collect(void* user, const xmlError* e)
+#else
+void collect(void* user, xmlErrorPtr e)
+#endif
+{
+    if (!e || !user)
+        return;
+    QString text = QString::fromUtf8(e->message ? e->message : "").trimmed();
+    if (e->line > 0)
+        text = u"line %1: "_s.arg(e->line) + text;
+    static_cast<QStringList*>(user)->append(text);
+}
+const xmlStructuredErrorFunc collector = &collect;
+
+struct SchemaFree {
+    void operator()(xmlSchema* s) const { xmlSchemaFree(s); }
+};
+using SchemaPtr = std::unique_ptr<xmlSchema, SchemaFree>;
+
+const QString& schemaFile(Form form)
+{
+    static const QString fa = u"schemat_FA(3)_v1-0E.xsd"_s, rr = u"schemat_FA_RR(1)_v1-1E.xsd"_s;
+    return form == Form::Rr ? rr : fa;
+}
+
+// Each schema is read once and kept for the rest of the run.
+xmlSchema* schemaOf(Form form)
+{
+    static std::array<SchemaPtr, 2> compiled;
+    SchemaPtr& slot = compiled[form == Form::Rr ? 1 : 0];
+    if (slot)
+        return slot.get();
+    xmlInitParser();
+    const QString path = schemaFolder() + u'/' + schemaFile(form);
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw DbError(u"Nie można odczytać wzoru faktury KSeF „%1”: %2"_s.arg(path, f.errorString()));
+    const QByteArray text = f.readAll();
+    QStringList errors;
+    g_typesFolder = schemaFolder() + u"/bazowe"_s;
+    const xmlExternalEntityLoader previous = xmlGetExternalEntityLoader();
+    xmlSetExternalEntityLoader(localTypesOnly);
+    xmlSetStructuredErrorFunc(&errors, collector);
+    xmlSchemaParserCtxtPtr pc = xmlSchemaNewMemParserCtxt(text.constData(), int(text.size()));
+    if (pc) {
+        xmlSchemaSetParserStructuredErrors(pc, collector, &errors);
+        slot.reset(xmlSchemaParse(pc));
+        xmlSchemaFreeParserCtxt(pc);
+    }
+    xmlSetStructuredErrorFunc(nullptr, nullptr);
+    xmlSetExternalEntityLoader(previous);
+    if (!slot)
+        throw DbError(u"Nie można odczytać wzoru faktury KSeF „%1”."_s.arg(path), errors.join(u'\n'));
+    return slot.get();
+}
+
+} // namespace
+
+QString schemaFolder()
+{
+    return QCoreApplication::applicationDirPath() + u"/ksef"_s;
+}
+
+QStringList schemaErrors(Form form, const QByteArray& xml)
+{
+    xmlSchema* schema = schemaOf(form);
+    QStringList errors;
+    xmlSetStructuredErrorFunc(&errors, collector);
+    xmlDocPtr doc = xmlReadMemory(xml.constData(), int(xml.size()), "faktura.xml", "UTF-8", XML_PARSE_NONET);
+    if (doc) {
+        xmlSchemaValidCtxtPtr v = xmlSchemaNewValidCtxt(schema);
+        if (v) {
+            xmlSchemaSetValidStructuredErrors(v, collector, &errors);
+            if (xmlSchemaValidateDoc(v, doc) != 0 && errors.isEmpty())
+                errors << u"the document is not valid"_s;
+            xmlSchemaFreeValidCtxt(v);
+        } else {
+            errors << u"no validation context"_s;
+        }
+        xmlFreeDoc(doc);
+    } else if (errors.isEmpty()) {
+        errors << u"the document is not well-formed"_s;
+    }
+    xmlSetStructuredErrorFunc(nullptr, nullptr);
+    return errors;
+}
+
+Made make(const Invoice& inv, const QDateTime& created)
+{
+    Made m;
+    m.problems = problems(inv);
+    if (!m.problems.isEmpty())
+        return m;
+    m.xml = build(inv, created);
+    const QStringList errors = schemaErrors(inv.form, m.xml);
+    if (!errors.isEmpty()) {
+        // Every check the schema makes is made above in the farmer's terms: what gets
+        // here is the program's own fault, told in one sentence and logged in full.
+        for (const QString& e : errors)
+            qWarning("KSeF schema (%s): %s", qPrintable(inv.title), qPrintable(e));
+        m.xml.clear();
+        m.problems << u"Plik „%1” nie zgadza się ze wzorem KSeF z powodu błędu programu, nie danych; "
+                      "szczegóły wypisano w dzienniku błędów programu."_s.arg(inv.title);
+    }
+    return m;
+}
+
+QString fileName(const QString& kindText, const QString& number)
+{
+    QString name = clean(kindText + u' ' + number);
+    static const QRegularExpression unsafe(u"[\\s/\\\\:*?\"<>|]"_s);
+    name.replace(unsafe, u"_"_s);
+    if (name.isEmpty())
+        name = u"faktura"_s;
+    return name + u".xml"_s;
+}
+
+} // namespace gz::ksef

@@ -1,0 +1,245 @@
+#include "documents/ksefexport.h"
+#include "common/guard.h"
+#include "data/buyer.h"
+#include "data/fdb.h"
+#include "data/values.h"
+#include "documents/dokumenty.h"
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSaveFile>
+#include <QSet>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace gz::ksef {
+
+namespace {
+
+QString text(const QVariant& v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
+QString titleOf(const QString& kind, const QString& number)
+{
+    return (kind + u' ' + number).trimmed();
+}
+
+// "1 plik", "3 pliki", "5 plików".
+QString files(qsizetype n)
+{
+    const qsizetype last = n % 10, tens = n % 100;
+    if (n == 1)
+        return u"1 plik"_s;
+    const bool few = last >= 2 && last <= 4 && !(tens >= 12 && tens <= 14);
+    return QString::number(n) + (few ? u" pliki"_s : u" plików"_s);
+}
+
+QString refusal(const QString& title, const QStringList& problems)
+{
+    return u"Nie zapisano pliku KSeF faktury „%1”. Do poprawienia:\n• "_s.arg(title) + problems.join(u"\n• "_s);
+}
+
+QString writeFailure(const QString& path, const QString& error)
+{
+    return u"Nie zapisano pliku „%1”: %2. Sprawdź, czy folder istnieje i czy wolno w nim zapisywać."_s.arg(
+        QDir::toNativeSeparators(path), error);
+}
+
+// Where the farmer saved the last file: the save dialog opens there again.
+QString& lastFolder()
+{
+    static QString folder = QDir::homePath();
+    return folder;
+}
+
+} // namespace
+
+std::optional<Form> formOfKind(const QString& kindText)
+{
+    const docs::Kind* kind = docs::kindOf(kindText);
+    if (!kind)
+        return std::nullopt;
+    if (kind == &docs::kinds()[0])
+        return Form::Fa;
+    if (kind->rr)
+        return Form::Rr;
+    return std::nullopt;
+}
+
+QString notAnInvoice(const QString& title)
+{
+    return u"„%1” nie jest fakturą VAT ani fakturą RR; KSeF przyjmuje tylko faktury."_s.arg(title);
+}
+
+Invoice currentInvoice(Form form)
+{
+    Dataset* dok = fdb->qdok;
+    Invoice inv;
+    inv.form = form;
+    inv.number = text(dok->valueOrNull(u"Nr dokumentu"_s));
+    inv.title = titleOf(text(dok->valueOrNull(u"Typ dokumentu"_s)), inv.number);
+    inv.issued = storedDate(dok->valueOrNull(u"Data wystawienia"_s));
+    inv.delivered = storedDate(dok->valueOrNull(u"Data dostawy"_s));
+    inv.due = storedDate(dok->valueOrNull(u"Termin płatności"_s));
+    inv.place = text(dok->valueOrNull(u"Miejsce wystawienia"_s));
+    inv.payment = text(dok->valueOrNull(u"Forma płatności"_s));
+    inv.remarks = text(dok->valueOrNull(u"Uwagi"_s));
+    inv.exemptionBasis = text(dok->valueOrNull(u"Podstawa zwolnienia"_s));
+    inv.splitPayment = dok->valueOrNull(u"Podzielona płatność"_s).toLongLong() != 0;
+
+    // The document's own buyer, as it prints with it.
+    if (dok->hasField(u"idkontr"_s))
+        docs::selectStoredBuyer(dok->value(u"idkontr"_s));
+    const docs::Parties parties = docs::partiesOfCurrentDocument();
+    inv.seller = parties.seller;
+    inv.buyer = parties.buyer;
+
+    Dataset* zest = fdb->qzest;
+    zest->restrictTo(u"idd"_s, dok->value(u"id"_s));
+    const int cName = zest->fieldIndex(u"Nazwa"_s), cUnit = zest->fieldIndex(u"Jednostka"_s),
+              cPkwiu = zest->fieldIndex(u"PKWIU"_s), cPrice = zest->fieldIndex(u"Cena netto"_s),
+              cQty = zest->fieldIndex(u"Ilość"_s), cRate = zest->fieldIndex(u"Vat"_s);
+    auto at = [zest](int row, int col) { return col < 0 ? QVariant() : zest->valueAt(row, col); };
+    for (int i = 0, n = zest->RecordCount(); i < n; ++i)
+        inv.lines.push_back({text(at(i, cName)), text(at(i, cUnit)), text(at(i, cPkwiu)), at(i, cPrice).toDouble(),
+                             at(i, cQty).toDouble(), at(i, cRate)});
+    return inv;
+}
+
+bool writeWhole(const QString& path, const QByteArray& data, QString* error)
+{
+    QSaveFile f(path); // never writes over the file in place: a half-written file is not left
+    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit()) {
+        if (error)
+            *error = f.errorString();
+        f.cancelWriting();
+        return false;
+    }
+    return true;
+}
+
+void exportCurrent(QWidget* owner)
+{
+    Dataset* dok = fdb->qdok;
+    if (dok->RecordCount() == 0) {
+        gz::message(owner, u"Wybierz dokument"_s, gz::MessageIcon::Information);
+        return;
+    }
+    const QString kind = text(dok->value(u"Typ dokumentu"_s));
+    const QString number = text(dok->value(u"Nr dokumentu"_s));
+    const std::optional<Form> form = formOfKind(kind);
+    if (!form) {
+        gz::message(owner, notAnInvoice(titleOf(kind, number)), gz::MessageIcon::Information);
+        return;
+    }
+    // Checked before the farmer is asked where: an invoice that cannot be written is
+    // told at once, and nothing is written.
+    const Made made = make(currentInvoice(*form));
+    if (!made.ok()) {
+        gz::message(owner, refusal(titleOf(kind, number), made.problems), gz::MessageIcon::Warning);
+        return;
+    }
+    QString path = QFileDialog::getSaveFileName(owner, u"Zapisz fakturę KSeF"_s,
+                                                QDir(lastFolder()).filePath(fileName(kind, number)),
+                                                u"Pliki XML (*.xml)"_s, nullptr, QFileDialog::DontUseNativeDialog);
+    if (path.isEmpty())
+        return;
+    // A name typed without its extension gets ".xml".
+    if (QFileInfo(path).suffix().isEmpty())
+        path += u".xml"_s;
+    QString error;
+    if (!writeWhole(path, made.xml, &error)) {
+        gz::message(owner, writeFailure(path, error), gz::MessageIcon::Warning);
+        return;
+    }
+    lastFolder() = QFileInfo(path).absolutePath();
+    gz::message(owner, u"Zapisano fakturę „%1” w pliku „%2”."_s.arg(titleOf(kind, number), QDir::toNativeSeparators(path)),
+                gz::MessageIcon::Information);
+}
+
+MonthExport exportMonth(int year, int month, const QString& folder)
+{
+    MonthExport r;
+    Dataset* dok = fdb->qdok;
+
+    // The walk goes over every document and makes each invoice current in turn; the list
+    // and the buyer selection are put back as they were, whatever happens on the way.
+    struct Restore {
+        Dataset* dok;
+        bool filtered;
+        QVariant current, buyer;
+        ~Restore()
+        {
+            try {
+                if (filtered)
+                    dok->setFiltered(true);
+                if (!current.isNull() && docs::locate(dok, u"id"_s, current))
+                    fdb->qzest->restrictTo(u"idd"_s, current);
+                docs::selectBuyer(buyer.toLongLong());
+            } catch (...) {
+                // The export's own error, if any, is the one to tell.
+            }
+        }
+    } restore {dok, dok->filtered(), dok->RecordCount() > 0 ? dok->value(u"id"_s) : QVariant(),
+               docs::selectedBuyerId()};
+    if (restore.filtered)
+        dok->setFiltered(false);
+
+    const int cKind = dok->fieldIndex(u"Typ dokumentu"_s), cIssued = dok->fieldIndex(u"Data wystawienia"_s);
+    if (cKind < 0 || cIssued < 0)
+        throw DbError(u"Tabela dokumentów nie ma kolumn „Typ dokumentu” i „Data wystawienia”"_s);
+    const QDateTime created = QDateTime::currentDateTimeUtc();
+    QSet<QString> names; // the files of this export, so that no invoice writes over another
+    for (int i = 0, n = dok->RecordCount(); i < n; ++i) {
+        const QString kind = text(dok->valueAt(i, cKind));
+        const std::optional<Form> form = formOfKind(kind);
+        if (!form)
+            continue;
+        const QDate issued = storedDate(dok->valueAt(i, cIssued));
+        if (!issued.isValid() || issued.year() != year || issued.month() != month)
+            continue;
+        ++r.invoices;
+        dok->moveTo(i);
+        const Invoice inv = currentInvoice(*form);
+        const Made made = make(inv, created);
+        if (!made.ok()) {
+            r.skipped << inv.title + u": "_s + made.problems.join(u"; "_s);
+            continue;
+        }
+        const QString name = fileName(kind, inv.number);
+        if (names.contains(name.toLower())) {
+            r.skipped << inv.title
+                    + u": inna faktura tego miesiąca ma ten sam numer, a plik ma nazwę od numeru — "
+                      "Lista dokumentów sprzedaży → Edytuj dokument"_s;
+            continue;
+        }
+        names.insert(name.toLower());
+        const QString path = QDir(folder).filePath(name);
+        QString error;
+        if (!writeWhole(path, made.xml, &error)) {
+            r.failure = writeFailure(path, error);
+            break;
+        }
+        r.written << path;
+    }
+    return r;
+}
+
+QString monthReport(const MonthExport& r, int year, int month, const QString& folder)
+{
+    const QString when = QLocale(QLocale::Polish).standaloneMonthName(month) + u' ' + QString::number(year);
+    if (r.invoices == 0)
+        return u"Za %1 nie ma faktur VAT ani faktur RR (liczy się data wystawienia); nic nie zapisano."_s.arg(when);
+    QString t = u"Eksport faktur do KSeF za %1: zapisano %2 w folderze „%3”."_s.arg(
+        when, files(r.written.size()), QDir::toNativeSeparators(folder));
+    if (!r.skipped.isEmpty())
+        t += u"\n\nPominięto, bez pliku:\n• "_s + r.skipped.join(u"\n• "_s);
+    if (!r.failure.isEmpty())
+        t += u"\n\nZapis przerwano; dalszych faktur nie zapisano. "_s + r.failure;
+    return t;
+}
+
+} // namespace gz::ksef

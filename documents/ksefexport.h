@@ -1,0 +1,44 @@
+#pragma once
+#include "documents/ksef.h"
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QWidget;
+
+// The structured invoices of the documents the data module holds: the current document
+// written to a file the farmer names, or every VAT and RR invoice of a month into a folder.
+namespace gz::ksef {
+
+// The form of a document kind; none for a kind that is not an invoice.
+std::optional<Form> formOfKind(const QString& kindText);
+// What the farmer is told of a document that is not an invoice.
+QString notAnInvoice(const QString& title);
+
+// The current document of `qdok` as an invoice of `form`: its positions, its parties
+// (its stored copy, or the farm and its stored buyer as they are now). Leaves the
+// positions narrowed to it and its buyer selected, as printing does.
+Invoice currentInvoice(Form form);
+
+// Writes `data` to `path` whole or not at all: a temporary file beside it, renamed when
+// complete. False with the reason in *error.
+bool writeWhole(const QString& path, const QByteArray& data, QString* error);
+
+// "Eksport KSeF" of the documents' list: the current document checked, a file named in
+// a save dialog, then written. `owner` holds the dialog and the messages.
+void exportCurrent(QWidget* owner);
+
+// Every VAT and RR invoice issued in the month, one file each in `folder`, named as
+// fileName() proposes. The list's filter, current document and buyer selection are as
+// they were afterwards.
+struct MonthExport {
+    int invoices = 0;    // VAT and RR invoices issued in the month
+    QStringList written; // the files' paths
+    QStringList skipped; // per invoice not written: "Faktura Vat 12/2014: why"
+    QString failure;     // the write that stopped the export, if one did
+};
+MonthExport exportMonth(int year, int month, const QString& folder);
+// The one message that tells the farmer how a month's export went.
+QString monthReport(const MonthExport& r, int year, int month, const QString& folder);
+
+} // namespace gz::ksef
