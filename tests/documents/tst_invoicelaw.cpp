@@ -33,12 +33,26 @@ QString pdfText(const QString& pdf)
     return t.simplified();
 }
 
-// Takes the next modal window as the print's outcome: a preview is saved to `pdf`, a
-// message is kept.
+// The texts of a printout that do not fit their cells, on any page.
+QStringList clippedTexts(const gz::report::Tpodglad* preview)
+{
+    QStringList out;
+    const gz::report::PageModel pages(preview->model()->reportPtr());
+    for (int i = 0; i < pages.pageCount(); ++i)
+        for (const auto& it : pages.page(i).items)
+            if (it.clipped())
+                out << it.text;
+    return out;
+}
+
+// Takes the next modal window as the print's outcome: a preview is saved to `pdf` (with
+// the texts that do not fit kept in `messages`), a message is kept.
 void expectPdf(const QString& pdf, QStringList& messages)
 {
     onModal([pdf, &messages](QWidget* m) {
         if (auto* preview = qobject_cast<gz::report::Tpodglad*>(m)) {
+            for (const QString& t : clippedTexts(preview))
+                messages << u"does not fit: "_s + t;
             preview->savePdf(pdf);
             preview->accept();
         } else if (auto* box = qobject_cast<QMessageBox*>(m)) {
