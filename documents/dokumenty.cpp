@@ -2,6 +2,7 @@
 #include "common/guard.h"
 #include "data/buyer.h"
 #include "data/fdb.h"
+#include "data/money.h"
 #include "data/unitofwork.h"
 #include "data/numbers.h"
 #include "data/sqlite.h"
@@ -26,7 +27,8 @@ const std::array<Kind, 5>& kinds()
 {
     static const std::array<Kind, 5> all {{
         {u"Faktura Vat"_s, u"1"_s, u"Faktury Vat"_s, u"Faktura "_s, false},
-        {u"Faktura RR"_s, u"2"_s, u"Faktury RR"_s, u"Faktura RR  "_s, true},
+        // The RR invoice is marked as the VAT act requires; its kind text stays.
+        {u"Faktura RR"_s, u"2"_s, u"Faktury RR"_s, u"Faktura VAT RR "_s, true},
         {u"Faktura ProForma"_s, u"3"_s, u"Faktury ProForma"_s, u"Faktura ProForma "_s, false},
         {u"Rachunek"_s, u"4"_s, u"Rachunki"_s, u"Rachunek "_s, false},
         {u"Zamówienie"_s, u"5"_s, u"Zamówienia"_s, u"Zamówienie "_s, false},
@@ -153,6 +155,7 @@ Summary summarize(const std::vector<Position>& positions)
     for (size_t i = 0; i < fixed.size(); ++i)
         fixed[i].vat = rateText(numbered[i]);
     std::map<double, SummaryRow> others;
+    std::map<int, SummaryRow> marks; // in the order zw, np, oo
     // Held below the largest document total, the sum in 1/10000 zł never overflows and
     // the total stays exact to the grosz; a document past it is refused, not misprinted.
     constexpr double limit = num::kMaxDocumentTotal;
@@ -165,9 +168,15 @@ Summary summarize(const std::vector<Position>& positions)
         s.total += toMoney4(p.brutto);
         if (std::abs(double(s.total)) > limit * 10000.0)
             throw tooLarge();
+        // A mark where no rate applies ("zw", "np", "oo") has a row of its own.
+        const auto mark = gz::money::rateOf(p.vat);
+        SummaryRow* row = nullptr;
+        if (mark && !mark->taxed()) {
+            row = &marks[mark->kind];
+            row->vat = mark->text();
+        }
         // A position without a rate carries no VAT: it is summed with the 0 % rate.
         const double r = rateOf(p.vat).value_or(0.0);
-        SummaryRow* row = nullptr;
         for (size_t i = 0; i < fixed.size() && !row; ++i)
             if (numbered[i] == r)
                 row = &fixed[i];
@@ -183,6 +192,9 @@ Summary summarize(const std::vector<Position>& positions)
         if (r.wartb != 0)
             s.rows.push_back(r);
     for (const auto& [rate, r] : others)
+        if (r.wartb != 0)
+            s.rows.push_back(r);
+    for (const auto& [kind, r] : marks)
         if (r.wartb != 0)
             s.rows.push_back(r);
     s.kwota = double(roundToGrosze(s.total)) / 100.0;
@@ -232,6 +244,11 @@ void writeSummary(const Summary& s)
 
 namespace {
 const QString kNoPositions = u"Dodaj pozycję produktów i/lub usług zanim wydrukujesz."_s;
+// An invoice with exempt positions must name the provision the exemption rests on; it is
+// not printed without it, so that an invoice lacking it never reaches the buyer.
+const QString kNoExemptionBasis = u"Faktura ma pozycje zwolnione z VAT (stawka „zw”), a pole „Podstawa zwolnienia” "
+                                  "jest puste. Wpisz w nim przepis, na podstawie którego stosujesz zwolnienie (np. "
+                                  "art. 113 ust. 1 ustawy o VAT), i wydrukuj fakturę ponownie."_s;
 }
 
 void printDocument(QWidget* owner)
@@ -249,6 +266,11 @@ void printDocument(QWidget* owner)
     zest->restrictTo(u"idd"_s, dok->value(u"id"_s));
     if (zest->RecordCount() == 0) {
         gz::message(owner, kNoPositions, gz::MessageIcon::Information);
+        return;
+    }
+    const gz::report::InvoiceMarks marks = gz::report::invoiceMarksOfCurrentDocument();
+    if (marks.exempt && marks.exemptionBasis.isEmpty()) {
+        gz::message(owner, kNoExemptionBasis, gz::MessageIcon::Warning);
         return;
     }
     // 2.–8. The summary by rate with the total, rounded and in words.

@@ -1,5 +1,6 @@
 #include "reports/fdokprint.h"
 #include "data/fdb.h"
+#include "data/money.h"
 #include "data/numbers.h"
 #include <QDateTime>
 #include <QLocale>
@@ -165,7 +166,34 @@ DocumentPrint documentFromDataModule(const QString& title, bool rr)
     d.sumBrutto = sb;
     d.doZaplaty = money(kwota, false);
     d.slownie = kwsl;
+
+    // What the VAT act asks of the printout.
+    d.marks = invoiceMarksOfCurrentDocument();
+    // On an RR invoice the buyer issues it: its tax number is named, as the farmer's is.
+    if (rr && d.buyer.size() > 2 && !d.buyer[2].isEmpty())
+        d.buyer[2] = u"NIP "_s + d.buyer[2];
     return d;
+}
+
+InvoiceMarks invoiceMarksOfCurrentDocument()
+{
+    InvoiceMarks m;
+    const gz::Dataset* dok = fdb->qdok;
+    if (!dok->Active() || dok->RecordCount() == 0
+        || text(dok->valueOrNull(u"Typ dokumentu"_s)) != u"Faktura Vat"_s)
+        return m;
+    m.vatInvoice = true;
+    const gz::Dataset* zest = fdb->qzest;
+    const int cRate = zest->fieldIndex(u"Vat"_s);
+    const int n = zest->Active() && cRate >= 0 ? zest->RecordCount() : 0;
+    for (int row = 0; row < n; ++row) {
+        const auto rate = gz::money::rateOf(zest->valueAt(row, cRate));
+        m.exempt = m.exempt || (rate && rate->kind == gz::money::Rate::Zw);
+        m.reverseCharge = m.reverseCharge || (rate && rate->kind == gz::money::Rate::Oo);
+    }
+    m.exemptionBasis = text(dok->valueOrNull(u"Podstawa zwolnienia"_s)).trimmed();
+    m.splitPayment = dok->valueOrNull(u"Podzielona płatność"_s).toLongLong() == 1;
+    return m;
 }
 
 // ------------------------------------------------------------------ lay-out
@@ -263,6 +291,25 @@ const Cell summaryCells[] = {
     {165, 25, u"wartość brutto"_s, u"wartb"_s, Money::Yes},
 };
 
+// The RR invoice names its columns by the flat-rate refund of tax, not by VAT, in the
+// order of the position cells; its headings are smaller to fit the longer names.
+const QString rrPositionHeadings[] = {
+    u"Lp."_s, u"Nazwa produktu rolnego, klasa lub jakość"_s, u"PKWIU"_s, u"Ilość"_s, u"j.m."_s,
+    u"Cena jedn. bez zwrotu podatku"_s, u"Wartość bez zwrotu podatku"_s, u"Stawka zwrotu"_s,
+    u"Kwota zwrotu podatku"_s, u"Wartość ze zwrotem podatku"_s,
+};
+const QString rrSummaryHeadings[] = {
+    u"według stawek zryczałtowanego zwrotu podatku"_s,
+    u"wartość bez zwrotu podatku"_s,
+    u"kwota zryczałtowanego zwrotu podatku"_s,
+    u"wartość wraz ze zwrotem podatku"_s,
+};
+constexpr double rrHeadingPt = 8;
+
+// The supplier's statement the RR invoice carries for the flat-rate farmer to sign.
+const QString rrStatement = u"Oświadczam, że jestem rolnikiem ryczałtowym zwolnionym od podatku od towarów i usług "
+                            "na podstawie art. 43 ust. 1 pkt 3 ustawy o podatku od towarów i usług."_s;
+
 Band titleBand(const DocumentPrint& d)
 {
     Band b {u"title"_s, 51, true, {}};
@@ -272,7 +319,10 @@ Band titleBand(const DocumentPrint& d)
         bool date;
     } top[] = {
         {3, 40, u"Data wystawienia"_s, d.wystawienia, true},
-        {49, 40, u"Data dostawy"_s, d.dostawy, true},
+        // An invoice names the date of supply of goods or of a service; an RR invoice the
+        // date of purchase.
+        {49, 40, d.rr ? u"Data nabycia"_s : d.marks.vatInvoice ? u"Data dostawy lub usługi"_s : u"Data dostawy"_s,
+         d.dostawy, true},
         {96, 42, u"Miejsce wystawiena"_s, d.miejsce, false},
         {146, 40, u"Forma płatności"_s, d.forma, false},
     };
@@ -285,8 +335,10 @@ Band titleBand(const DocumentPrint& d)
             it.cell = dateCell(c.value);
         b.items.push_back(it);
     }
-    b.items.push_back(textItem(3, 14, 90, 5, literal(u"Sprzedawca"_s), heading()));
-    b.items.push_back(textItem(96, 14, 90, 5, literal(u"Nabywca"_s), heading()));
+    // The RR invoice is issued by the buyer of the produce for the farmer who supplies it.
+    b.items.push_back(textItem(3, 14, 90, 5, literal(d.rr ? u"Dostawca — rolnik ryczałtowy"_s : u"Sprzedawca"_s),
+                               heading()));
+    b.items.push_back(textItem(96, 14, 90, 5, literal(d.rr ? u"Nabywca (wystawca)"_s : u"Nabywca"_s), heading()));
     Item seller = textItem(3, 19, 90, 30, literal(d.seller.join(u'\n')), plain());
     seller.grow = true;
     Item buyer = textItem(96, 19, 90, 30, literal(d.buyer.join(u'\n')), plain());
@@ -300,13 +352,17 @@ Section positionsSection(const DocumentPrint& d)
 {
     Section s;
     s.source = d.positions;
-    Band head {u"positionsHeader"_s, 12, false, {}};
+    const double rows = d.rr ? 12 : 9; // the RR headings take up to three lines
+    Band head {u"positionsHeader"_s, 3 + rows, false, {}};
     head.items.push_back(rule(0, 190, 1));
-    for (const Cell& c : positionCells) {
+    for (size_t i = 0; i < std::size(positionCells); ++i) {
+        const Cell& c = positionCells[i];
         Style st = heading(thick);
         if (c.column == u"kwvat"_s)
             st.align = Qt::AlignLeft | Qt::AlignVCenter;
-        head.items.push_back(textItem(c.x, 3, c.w, 9, literal(c.heading), st));
+        if (d.rr)
+            st.pointSize = rrHeadingPt;
+        head.items.push_back(textItem(c.x, 3, c.w, rows, literal(d.rr ? rrPositionHeadings[i] : c.heading), st));
     }
     s.headers.push_back(std::move(head));
     Band line {u"position"_s, 5, true, {}};
@@ -328,9 +384,15 @@ Section summarySection(const DocumentPrint& d)
 {
     Section s;
     s.source = d.summary;
-    Band head {u"summaryHeader"_s, 11, false, {}};
-    for (const Cell& c : summaryCells)
-        head.items.push_back(textItem(c.x, 4, c.w, 7, literal(c.heading), heading(thick)));
+    const double rows = d.rr ? 11 : 7;
+    Band head {u"summaryHeader"_s, 4 + rows, false, {}};
+    for (size_t i = 0; i < std::size(summaryCells); ++i) {
+        Style st = heading(thick);
+        if (d.rr)
+            st.pointSize = rrHeadingPt;
+        head.items.push_back(textItem(summaryCells[i].x, 4, summaryCells[i].w, rows,
+                                      literal(d.rr ? rrSummaryHeadings[i] : summaryCells[i].heading), st));
+    }
     s.headers.push_back(std::move(head));
     Band line {u"summary"_s, 5, false, {}};
     Style cell = plain(10, Qt::AlignRight | Qt::AlignVCenter);
@@ -370,6 +432,19 @@ Section closingSection(const DocumentPrint& d)
     total.items.push_back(rule(0, 190, 7.5));
     s.headers.push_back(std::move(total));
 
+    // The words an invoice must carry where they apply, under its sums.
+    auto marking = [](const QString& name, const QString& t) {
+        Band b {name, 6, false, {}};
+        Style st = plain();
+        st.bold = true;
+        b.items.push_back(textItem(0, 0.5, 190, 5, literal(t), st));
+        return b;
+    };
+    if (d.marks.splitPayment)
+        s.headers.push_back(marking(u"splitPayment"_s, u"mechanizm podzielonej płatności"_s));
+    if (d.marks.reverseCharge)
+        s.headers.push_back(marking(u"reverseCharge"_s, u"odwrotne obciążenie"_s));
+
     auto growing = [](const QString& name, double h, const QString& t) {
         Band b {name, h, true, {}};
         Item it = textItem(0, 1, 190, h - 1, literal(t), plain());
@@ -377,9 +452,15 @@ Section closingSection(const DocumentPrint& d)
         b.items.push_back(it);
         return b;
     };
+    // Exempt positions: the provision the exemption rests on.
+    if (d.marks.exempt)
+        s.headers.push_back(growing(u"exemption"_s, 7, u"Podstawa zwolnienia z VAT: "_s + d.marks.exemptionBasis));
     s.headers.push_back(growing(u"remarks"_s, 7, u"Uwagi: "_s + d.uwagi));
     Band pay {u"toPay"_s, 5, false, {}};
-    pay.items.push_back(textItem(0, 0, 190, 5, literal(u"Do zapłaty: "_s + d.doZaplaty), plain()));
+    // The RR invoice states the amount due with the refund of tax included.
+    const QString due = u"Do zapłaty: "_s + d.doZaplaty
+        + (d.rr ? u" (należność ogółem wraz z kwotą zryczałtowanego zwrotu podatku)"_s : QString());
+    pay.items.push_back(textItem(0, 0, 190, 5, literal(due), plain()));
     s.headers.push_back(std::move(pay));
     s.headers.push_back(growing(u"inWords"_s, 6, u"Słownie: "_s + d.slownie));
     Band rest {u"due"_s, 10, false, {}};
@@ -407,6 +488,23 @@ Section closingSection(const DocumentPrint& d)
         sign.items.push_back(textItem(bx.x1, 10, bx.x2 - bx.x1, 21, literal(inside), box));
     }
     s.headers.push_back(std::move(sign));
+
+    if (d.rr) {
+        // The supplier's statement, with the place where the farmer signs it.
+        Band st {u"statement"_s, 36, false, {}};
+        Style head = heading();
+        head.bold = true;
+        st.items.push_back(textItem(0, 2, 190, 5, literal(u"Oświadczenie dostawcy — rolnika ryczałtowego"_s), head));
+        Style body = plain(10, Qt::AlignLeft | Qt::AlignTop);
+        body.frame = Frame::all(thick);
+        body.frame.top = false;
+        body.padX = 2;
+        body.padY = 1;
+        st.items.push_back(textItem(0, 7, 190, 27, literal(rrStatement), body));
+        const QString place = QString(72, u'.') + u"\n"_s + u"czytelny podpis dostawcy — rolnika ryczałtowego"_s;
+        st.items.push_back(textItem(102, 23, 86, 9, literal(place), plain(8, Qt::AlignHCenter | Qt::AlignTop)));
+        s.headers.push_back(std::move(st));
+    }
     return s;
 }
 

@@ -36,6 +36,18 @@ private:
     std::vector<QVariantList> m_values;
 };
 
+// What the VAT act asks a VAT invoice to say where it applies. Pro forma invoices, bills
+// and orders are not invoices: for them everything stays empty.
+struct InvoiceMarks {
+    bool vatInvoice = false;    // the document is a VAT invoice
+    bool exempt = false;        // a position is exempt ("zw"): the basis must be printed
+    QString exemptionBasis;     // the document's "Podstawa zwolnienia", trimmed
+    bool splitPayment = false;  // "Podzielona płatność" is 1
+    bool reverseCharge = false; // a position is reverse charge ("oo")
+};
+// The marks of the current document of `qdok` and its visible positions in `qzest`.
+InvoiceMarks invoiceMarksOfCurrentDocument();
+
 // Everything a document printout prints, as text.
 struct DocumentPrint {
     bool rr = false;  // the RR template
@@ -50,6 +62,9 @@ struct DocumentPrint {
     QString razemNetto, razemVat, razemBrutto;
     double sumNetto = 0, sumVat = 0, sumBrutto = 0; // the same as numbers
     QString uwagi, doZaplaty, slownie, termin;
+
+    // What the VAT act asks an invoice to say where it applies.
+    InvoiceMarks marks;
 };
 
 // The printed document as the data module holds it now: the current row of `qdok`, the

@@ -72,6 +72,11 @@ private slots:
                                      u"Numeracja ostatnich dokumentów"_s, u"agro.db"_s, u"lumivara"_s,
                                      u"Kopia zapasowa"_s, u"Odtworzenie z kopii"_s, u"Podgląd wydruku"_s})
             QVERIFY2(text.contains(topic), qPrintable(u"no word on: "_s + topic));
+        // The invoices: how amounts are reckoned and what the VAT act asks of a printout.
+        for (const QString& topic : {u"w pełnych groszach"_s, u"Podstawa zwolnienia"_s, u"„oo”"_s,
+                                     u"mechanizm podzielonej płatności"_s, u"Faktura VAT RR"_s,
+                                     u"jestem rolnikiem ryczałtowym zwolnionym od podatku"_s})
+            QVERIFY2(text.contains(topic), qPrintable(u"no word on: "_s + topic));
     }
 
     void helpWithoutAViewerSaysItCannotBeOpened()

@@ -151,7 +151,7 @@ void TestDocuments::eachKindNumbersWithItsCounter_data()
     QTest::addColumn<int>("k");
     QTest::addColumn<QString>("title"); // the printed title line
     QTest::newRow("VAT invoice") << u"faktura"_s << u"Faktura Vat"_s << 1 << u"Faktura 12/2014"_s;
-    QTest::newRow("RR invoice") << u"faktrr"_s << u"Faktura RR"_s << 2 << u"Faktura RR  3/2014"_s;
+    QTest::newRow("RR invoice") << u"faktrr"_s << u"Faktura RR"_s << 2 << u"Faktura VAT RR 3/2014"_s;
     QTest::newRow("pro forma") << u"proforma"_s << u"Faktura ProForma"_s << 3 << u"Faktura ProForma 5/2014"_s;
     QTest::newRow("bill") << u"Rachunek"_s << u"Rachunek"_s << 4 << u"Rachunek 7/2014"_s;
     QTest::newRow("order") << u"zamowienie"_s << u"Zamówienie"_s << 5 << u"Zamówienie 9/2014"_s;
@@ -714,7 +714,7 @@ void TestDocuments::kindFilterThenPrint()
     QCOMPARE(all.size(), 5);
     QCOMPARE(printed.pages->page(0).itemsOfBand(u"header"_s).front()->text, u"Rachunek 5/2014"_s);
     QVERIFY(printed.allText().contains(u"NIP 5371234567"_s));
-    QCOMPARE(printedRr.pages->page(0).itemsOfBand(u"header"_s).front()->text, u"Faktura RR  2/2014"_s);
+    QCOMPARE(printedRr.pages->page(0).itemsOfBand(u"header"_s).front()->text, u"Faktura VAT RR 2/2014"_s);
     QVERIFY(printedRr.allText().contains(u"Pesel/nr dow. 80010112345 ABC123456"_s));
 }
 

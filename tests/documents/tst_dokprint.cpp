@@ -82,7 +82,7 @@ void TestDokPrint::generalTemplateInMillimetres()
     const struct {
         QString text;
         double from, width;
-    } headings[] = {{u"Data wystawienia"_s, 3, 40}, {u"Data dostawy"_s, 49, 40}, {u"Miejsce wystawiena"_s, 96, 42},
+    } headings[] = {{u"Data wystawienia"_s, 3, 40}, {u"Data dostawy lub usługi"_s, 49, 40}, {u"Miejsce wystawiena"_s, 96, 42},
                     {u"Forma płatności"_s, 146, 40},  {u"Sprzedawca"_s, 3, 90},  {u"Nabywca"_s, 96, 90},
                     {u"Lp."_s, 2, 9},                {u"Nazwa produktu"_s, 11, 40}, {u"PKWIU"_s, 51, 16},
                     {u"Ilość"_s, 67, 11},            {u"j.m."_s, 78, 15},     {u"Cena netto"_s, 93, 19},
@@ -314,13 +314,13 @@ void TestDokPrint::rrTemplate()
     });
     const Printed pr = printRow(0);
     const auto& page = pr.pages->page(0);
-    QCOMPARE(page.itemsOfBand(u"header"_s).front()->text, u"Faktura RR  2/2014"_s);
+    QCOMPARE(page.itemsOfBand(u"header"_s).front()->text, u"Faktura VAT RR 2/2014"_s);
     QVERIFY(item(page, kFarm + u"\n21-500 Biała Podlaska Polna 5\nPesel/nr dow. 80010112345 ABC123456\n"
                                "konto 12 3456 7890 0000 1111 2222 3333"_s));
     QVERIFY(!pr.allText().contains(u"NIP 5371234567"_s));
-    // the same as the general template otherwise
-    for (const QString& t : {u"Miejsce wystawiena"_s, u"Kwota Vat"_s, u"według stawek Vat"_s, u"Razem:"_s,
-                             u"Strona  1 z 1"_s})
+    // the same as the general template otherwise, the refund of tax named instead of VAT
+    for (const QString& t : {u"Miejsce wystawiena"_s, u"Kwota zwrotu podatku"_s,
+                             u"według stawek zryczałtowanego zwrotu podatku"_s, u"Razem:"_s, u"Strona  1 z 1"_s})
         QVERIFY2(item(page, t), qPrintable(t));
     // without the number kept for RR invoices, the farmer's PESEL stands in
     sqlExec(p.agro(), u"update gospodarstwa set \"nip/pesel\" = null"_s);
@@ -377,8 +377,8 @@ void TestDokPrint::onePdfPerTemplate()
     }
     const QRegularExpression footer(u"Strona\\s+1 z 1"_s);
     for (const QString& t : texts) {
-        for (const QString& s : {u"Data wystawienia"_s, u"Miejsce wystawiena"_s, u"Sprzedawca"_s, u"Nabywca"_s,
-                                 u"Nazwa produktu"_s, u"według stawek Vat"_s, u"Razem:"_s, u"Do zapłaty:"_s,
+        for (const QString& s : {u"Data wystawienia"_s, u"Miejsce wystawiena"_s, u"Nabywca"_s, u"Nazwa produktu"_s,
+                                 u"według stawek"_s, u"Razem:"_s, u"Do zapłaty:"_s,
                                  u"Osoba upoważniona do odbioru faktury"_s})
             QVERIFY2(t.contains(s), qPrintable(s + u"\n"_s + t));
         QVERIFY(t.contains(footer));
@@ -387,7 +387,8 @@ void TestDokPrint::onePdfPerTemplate()
     QVERIFY(texts[0].contains(u"NIP 5371234567"_s));
     QVERIFY(texts[0].contains(u"6,9069"_s));
     QVERIFY(texts[0].contains(u"trzydzieści sześć zł dziewięćdziesiąt cztery gr"_s));
-    QVERIFY(texts[1].contains(QRegularExpression(u"Faktura RR\\s+2/2014"_s)));
+    QVERIFY(texts[0].contains(u"Sprzedawca"_s));
+    QVERIFY(texts[1].contains(QRegularExpression(u"Faktura VAT RR\\s+2/2014"_s)));
     QVERIFY(texts[1].contains(u"Pesel/nr dow. 80010112345 ABC123456"_s));
 }
 
