@@ -56,44 +56,59 @@ struct Entry {
     const char16_t* submenu = nullptr; // entry inside this submenu of the menu
 };
 
-// The whole menu, left to right and top to bottom.
+// The whole menu, left to right and top to bottom. Each caption carries its Alt key
+// ("&"), none twice in one menu; E and K stay free in "Dokumenty" for entries to come.
 const Entry kMenu[] = {
-    {u"Rośliny i agrofagi", u"Rośliny", u"lrosl", &Tgl::lroslExecute},
-    {nullptr, u"Odmiany roślin", u"Odmianyrolin1", nullptr},
-    {nullptr, u"Agrofagi", u"lagrofagi", &Tgl::lagrofagiExecute},
-    {u"Uprawy", u"Dodaj pracę polową", u"Dodajpracpolow1", &Tgl::Dodajpracpolow1Click},
-    {nullptr, u"Lista prac polowych", u"Pracepolowe1", &Tgl::Pracepolowe1Click},
-    {u"Inwentarz żywy", u"Rejesrt bydła", u"Rejeret1", &Tgl::Rejeret1Click},
-    {nullptr, u"Rejestr kóz", u"Rejestrkz1", &Tgl::Rejestrkz1Click},
-    {nullptr, u"Rejestr owiec", u"Rejestrowiec1", &Tgl::Rejestrowiec1Click},
-    {nullptr, u"Rejestr świń", u"Rejestrwi1", &Tgl::Rejestrwi1Click},
-    {u"Magazyn", u"Materiały siewne", u"aMatsiew", &Tgl::aMatsiewExecute},
-    {nullptr, u"Nawozy i zapasy", u"lNawozy", &Tgl::lNawozyExecute},
-    {u"Dokumenty", u"Lista dokumentów sprzedaży", u"ldok", &Tgl::ldokExecute},
-    {nullptr, u"Nowa Faktura VAT", u"faktura", &Tgl::fakturaExecute},
-    {nullptr, u"Nowa faktura RR", u"faktrr", &Tgl::faktrrExecute},
-    {nullptr, u"Nowa Faktura ProForma", u"proforma", &Tgl::proformaExecute},
-    {nullptr, u"Nowy Rachunek", u"Rachunek", &Tgl::RachunekExecute},
-    {nullptr, u"Nowe Zamówienie", u"zamowienie", &Tgl::zamowienieExecute},
-    {nullptr, u"Eksport faktur do KSeF…", u"EksportKSeF1", &Tgl::EksportKSeF1Click},
-    {u"Słowniki", u"Lista kontrahentów", u"lkontrahent", &Tgl::lkontrahentExecute},
-    {nullptr, u"Lista pracowników", u"alprac", &Tgl::alpracExecute},
-    {nullptr, u"Maszyny", u"Maszyny", &Tgl::MaszynyExecute},
-    {nullptr, u"Kontenery", u"Kontenery", &Tgl::KonteneryExecute},
-    {nullptr, u"Gatunki bydła", u"Gatunkibyda1", &Tgl::Gatunkibyda1Click, true, u"Gatunki zwierząt"},
-    {nullptr, u"Gatunki kóz", u"Gatunkikz1", &Tgl::Gatunkikz1Click, true, u"Gatunki zwierząt"},
-    {nullptr, u"Gatunki owiec", u"Gatunkiowiec1", &Tgl::Gatunkiowiec1Click, true, u"Gatunki zwierząt"},
-    {nullptr, u"Gatunki świń", u"Gatunkiwi1", &Tgl::Gatunkiwi1Click, true, u"Gatunki zwierząt"},
-    {nullptr, u"Zestawy maszyn", u"Zestawymaszyn1", &Tgl::Zestawymaszyn1Click},
-    {u"Dodatki", u"Tarnavo ZQ wersja UE", u"TarnavoZQwersjaUE1", &Tgl::TarnavoZQwersjaUE1Click, false},
-    {nullptr, u"Dopłaty 2014", u"Dopatybezporednie1", &Tgl::Dopatybezporednie1Click},
-    {u"Ustawienia", u"Dane gospodarstwa", u"gospoda", &Tgl::gospodaExecute},
-    {nullptr, u"Typy prac polowych", u"ltypr", &Tgl::ltyprExecute},
-    {nullptr, u"Lista działek ewidencyjnych", u"ldzialek", &Tgl::ldzialekExecute},
-    {nullptr, u"Numeracja dokumentów", u"Numeracjadokumentw1", &Tgl::Numeracjadokumentw1Click},
-    {nullptr, u"Kopie zapasowe…", u"Kopiezapasowe", &Tgl::KopiezapasoweClick},
-    {u"Pomoc", u"Pomoc do programu", u"Pomocdoprogramu1", &Tgl::Pomocdoprogramu1Click},
-    {nullptr, u"O programie", u"Oprogramie1", nullptr, false},
+    {u"&Rośliny i agrofagi", u"&Rośliny", u"lrosl", &Tgl::lroslExecute},
+    {nullptr, u"&Odmiany roślin", u"Odmianyrolin1", nullptr},
+    {nullptr, u"&Agrofagi", u"lagrofagi", &Tgl::lagrofagiExecute},
+    {u"&Uprawy", u"&Dodaj pracę polową", u"Dodajpracpolow1", &Tgl::Dodajpracpolow1Click},
+    {nullptr, u"&Lista prac polowych", u"Pracepolowe1", &Tgl::Pracepolowe1Click},
+    {u"&Inwentarz żywy", u"Rejesrt &bydła", u"Rejeret1", &Tgl::Rejeret1Click},
+    {nullptr, u"Rejestr &kóz", u"Rejestrkz1", &Tgl::Rejestrkz1Click},
+    {nullptr, u"Rejestr &owiec", u"Rejestrowiec1", &Tgl::Rejestrowiec1Click},
+    {nullptr, u"Rejestr ś&wiń", u"Rejestrwi1", &Tgl::Rejestrwi1Click},
+    {u"&Magazyn", u"&Materiały siewne", u"aMatsiew", &Tgl::aMatsiewExecute},
+    {nullptr, u"&Nawozy i zapasy", u"lNawozy", &Tgl::lNawozyExecute},
+    {u"&Dokumenty", u"&Lista dokumentów sprzedaży", u"ldok", &Tgl::ldokExecute},
+    {nullptr, u"Nowa Faktura &VAT", u"faktura", &Tgl::fakturaExecute},
+    {nullptr, u"Nowa faktura &RR", u"faktrr", &Tgl::faktrrExecute},
+    {nullptr, u"Nowa Faktura &ProForma", u"proforma", &Tgl::proformaExecute},
+    {nullptr, u"Nowy Ra&chunek", u"Rachunek", &Tgl::RachunekExecute},
+    {nullptr, u"Nowe &Zamówienie", u"zamowienie", &Tgl::zamowienieExecute},
+    {nullptr, u"&Eksport faktur do KSeF…", u"EksportKSeF1", &Tgl::EksportKSeF1Click},
+    {u"&Słowniki", u"Lista &kontrahentów", u"lkontrahent", &Tgl::lkontrahentExecute},
+    {nullptr, u"Lista &pracowników", u"alprac", &Tgl::alpracExecute},
+    {nullptr, u"&Maszyny", u"Maszyny", &Tgl::MaszynyExecute},
+    {nullptr, u"K&ontenery", u"Kontenery", &Tgl::KonteneryExecute},
+    {nullptr, u"Gatunki &bydła", u"Gatunkibyda1", &Tgl::Gatunkibyda1Click, true, u"&Gatunki zwierząt"},
+    {nullptr, u"Gatunki &kóz", u"Gatunkikz1", &Tgl::Gatunkikz1Click, true, u"&Gatunki zwierząt"},
+    {nullptr, u"Gatunki &owiec", u"Gatunkiowiec1", &Tgl::Gatunkiowiec1Click, true, u"&Gatunki zwierząt"},
+    {nullptr, u"Gatunki ś&wiń", u"Gatunkiwi1", &Tgl::Gatunkiwi1Click, true, u"&Gatunki zwierząt"},
+    {nullptr, u"&Zestawy maszyn", u"Zestawymaszyn1", &Tgl::Zestawymaszyn1Click},
+    {u"Dod&atki", u"&Tarnavo ZQ wersja UE", u"TarnavoZQwersjaUE1", &Tgl::TarnavoZQwersjaUE1Click, false},
+    {nullptr, u"&Dopłaty 2014", u"Dopatybezporednie1", &Tgl::Dopatybezporednie1Click},
+    {u"Us&tawienia", u"&Dane gospodarstwa", u"gospoda", &Tgl::gospodaExecute},
+    {nullptr, u"&Typy prac polowych", u"ltypr", &Tgl::ltyprExecute},
+    {nullptr, u"&Lista działek ewidencyjnych", u"ldzialek", &Tgl::ldzialekExecute},
+    {nullptr, u"&Numeracja dokumentów", u"Numeracjadokumentw1", &Tgl::Numeracjadokumentw1Click},
+    {nullptr, u"&Kopie zapasowe…", u"Kopiezapasowe", &Tgl::KopiezapasoweClick},
+    {u"&Pomoc", u"&Pomoc do programu", u"Pomocdoprogramu1", &Tgl::Pomocdoprogramu1Click},
+    {nullptr, u"&O programie", u"Oprogramie1", nullptr, false},
+};
+
+// The commands used every day, with their keys shown beside them in the menu. Function
+// keys only, none a standard key of the toolkit (F3 finds the next, F5 refreshes, Alt+F4
+// closes): typing in a field never runs a command.
+const struct {
+    const char16_t* name;
+    Qt::Key key;
+} kKeys[] = {
+    {u"Pomocdoprogramu1", Qt::Key_F1},
+    {u"faktura", Qt::Key_F2},
+    {u"ldok", Qt::Key_F4},
+    {u"Dodajpracpolow1", Qt::Key_F6},
+    {u"Pracepolowe1", Qt::Key_F7},
 };
 
 } // namespace
@@ -164,6 +179,9 @@ void Tgl::buildMenu()
         QAction* a = target->addAction(QString::fromUtf16(e.caption));
         a->setObjectName(QString::fromUtf16(e.name));
         a->setVisible(e.visible);
+        for (const auto& k : kKeys)
+            if (a->objectName() == QString::fromUtf16(k.name))
+                a->setShortcut(QKeySequence(k.key));
         if (e.handler) {
             a->setEnabled(gz::commandAvailable(a->objectName()));
             connect(a, &QAction::triggered, this, [this, h = e.handler] {

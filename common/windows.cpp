@@ -277,7 +277,8 @@ void ListWindow::AdvGlowButton7Click()
 
 void ListWindow::reject()
 {
-    done(QDialog::Rejected);
+    // Escape while picking leaves without a choice: the caller takes nothing.
+    done(m_picking ? Left : QDialog::Rejected);
 }
 
 int ListWindow::pick()
@@ -286,10 +287,15 @@ int ListWindow::pick()
         if (m_ok->isVisible() && m_ok->isEnabled())
             m_ok->click();
     });
+    m_picking = true;
     struct Reset {
-        ListPanel* panel;
-        ~Reset() { panel->setPickHandler({}); }
-    } reset {m_panel};
+        ListWindow* list;
+        ~Reset()
+        {
+            list->m_panel->setPickHandler({});
+            list->m_picking = false;
+        }
+    } reset {this};
     return showModal();
 }
 
@@ -363,7 +369,7 @@ EditorWindow::EditorWindow(QWidget* parent) : ModalWindow(parent)
     bottom->addStretch();
     m_ok = makeButton(this, u"Ok"_s, u"AdvGlowButton1"_s, [this] {
         if (numbersAccepted())
-            AdvGlowButton1Click();
+            confirm();
     });
     m_ok->setDefault(true); // Enter in a field confirms, as in any dialog
     m_cancel = makeButton(this, u"Anuluj"_s, u"AdvGlowButton2"_s, [this] { AdvGlowButton2Click(); });
@@ -558,6 +564,35 @@ void EditorWindow::AdvGlowButton1Click()
         return;
     inUnit([this] { storeRow(); });
     done(QDialog::Accepted);
+}
+
+void EditorWindow::confirm()
+{
+    // Another program changed the row meanwhile: it now shows the file's version, the
+    // unbound controls as well, so that the farmer can type again or keep it; one that
+    // deleted it leaves nothing to edit (the list is on another row), so the editor closes.
+    bool taken = false, gone = false;
+    QMetaObject::Connection watch;
+    if (m_ds)
+        watch = connect(m_ds, &Dataset::takenFromFile, this, [&](bool deleted) {
+            taken = true;
+            gone = gone || deleted;
+        });
+    try {
+        AdvGlowButton1Click();
+    } catch (...) {
+        disconnect(watch);
+        if (taken && !m_ds->isEditing()) {
+            if (gone) {
+                done(QDialog::Rejected);
+            } else {
+                readUnbound();
+                rememberShown();
+            }
+        }
+        throw;
+    }
+    disconnect(watch);
 }
 
 bool EditorWindow::numbersAccepted()

@@ -159,7 +159,9 @@ public:
     // Shows the list to pick a row for another window: Enter or a double click on a row
     // presses "Ok" (the editor stays on its own button). The row current when the list
     // closes by "Ok" is the one picked, whether the mouse or the keyboard made it current.
-    // Returns the result of the showing (Accepted: "Ok").
+    // Returns the result of the showing: Accepted ("Ok"), Rejected ("Anuluj"), or Left
+    // (Escape, or the window closed otherwise), after which the caller takes nothing.
+    enum { Left = 2 };
     int pick();
 
 private:
@@ -167,6 +169,7 @@ private:
     QHBoxLayout* m_bottom;
     ListPanel* m_panel;
     QPushButton *m_ok, *m_cancel;
+    bool m_picking = false;
 };
 
 // Label-above-field cells in a grid: wide rows and pairs side by side, each label its
@@ -248,6 +251,9 @@ public:
     // farmer typed in read (numbersAccepted), so that no editor runs its "Ok" on a number
     // it could not take.
     virtual void AdvGlowButton1Click();
+    // What "Ok" runs: AdvGlowButton1Click, and when the row was changed or deleted by
+    // another program meanwhile, the editor goes on from the file's version of it.
+    void confirm();
     // Unbound values into the row; cached: ApplyUpdates, immediate: Post.
     void storeRow();
     // Whether every number box typed in holds a number in its range; if one does not,

@@ -142,6 +142,9 @@ signals:
     void currentChanged(int pos); // a different row became current
     void stateChanged(gz::Dataset::State state);
     void written();               // a write was stored in the file (Post, Delete, ApplyUpdates)
+    // A change was refused because another program had changed its row (which now shows
+    // the file's version) or deleted it (which is gone).
+    void takenFromFile(bool deleted);
 
 private:
     friend struct DatasetState;
@@ -177,8 +180,10 @@ private:
 
     // editing
     int postInsert(); // writes the new row at once: its storage row
+    // A row changed or deleted elsewhere: takes the file's version of it; the refusal to tell.
+    DbError takeFileVersion(int orig, int pos);
     QStringList applyPending(); // the refusals, as told to the user
-    void dropRefused(const Pending& p, QStringList& messages);
+    bool dropRefused(const Pending& p, QStringList& messages); // whether the row is gone
     QString describeRow(int id) const; // names a row in a message
 
     // filter

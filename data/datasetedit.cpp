@@ -13,7 +13,14 @@ using namespace Qt::Literals::StringLiterals;
 namespace gz {
 
 namespace {
-const QString kStale = u"Wiersz został zmieniony lub usunięty poza programem; zmiana nie została zapisana."_s;
+QString changedElsewhere(const QString& name)
+{
+    return u"Wiersz „%1” został zmieniony poza programem; zachowano wersję z pliku."_s.arg(name);
+}
+QString deletedElsewhere(const QString& name)
+{
+    return u"Wiersz „%1” został usunięty poza programem; zmiana nie została zapisana."_s.arg(name);
+}
 } // namespace
 
 int Dataset::rowsIndexOf(int id) const
@@ -219,9 +226,14 @@ void Dataset::Post()
         // The cells not set keep their stored bytes, whatever they are.
         newId = m_store.appendEdited(orig, m_buf, m_changed, m_store.rowid(orig));
         if (m_mode == Immediate) {
-            // On a refusal the appended copy is simply unused and the row stays in edit state.
-            if (!named([&] { return m_writer.update(orig, newId); }))
-                fail(kStale);
+            // The appended copy is simply unused when the file refuses or the row was
+            // changed elsewhere.
+            if (!named([&] { return m_writer.update(orig, newId); })) {
+                const DbError stale = takeFileVersion(orig, pos);
+                unit->commit(); // nothing written; the row shows the file
+                UnitOfWork::refused(stale);
+                return;
+            }
         } else {
             auto it = std::find_if(m_pending.begin(), m_pending.end(), [orig](const Pending& p) { return p.cur == orig; });
             if (it != m_pending.end())
@@ -238,6 +250,34 @@ void Dataset::Post()
         UnitOfWork::written(this);
         unit->commit();
     }
+}
+
+DbError Dataset::takeFileVersion(int orig, int pos)
+{
+    // Written at once and found changed by another program: the change is dropped and the
+    // row shows what the file holds, so that the farmer can go on from there (type again,
+    // or keep the file's version) instead of being refused at every try.
+    const QString name = describeRow(orig);
+    const int fresh = named([&] { return m_writer.reread(m_store.rowid(orig), orig); });
+    if (isEditing())
+        finishEdit();
+    if (fresh >= 0) {
+        replaceId(orig, fresh);
+        emit rowChanged(pos);
+        emit takenFromFile(false);
+        return DbError(changedElsewhere(name)).inDataset(m_name);
+    }
+    emit rowAboutToBeRemoved(pos);
+    const int rp = rowsIndexOf(orig);
+    if (rp >= 0)
+        m_rows.erase(m_rows.begin() + rp);
+    liveRemoved(orig);
+    if (m_filtered)
+        m_vis.erase(std::remove(m_vis.begin(), m_vis.end(), orig), m_vis.end());
+    emit rowRemoved(pos);
+    afterRemoval(pos);
+    emit takenFromFile(true);
+    return DbError(deletedElsewhere(name)).inDataset(m_name);
 }
 
 int Dataset::postInsert()
@@ -265,8 +305,12 @@ void Dataset::Delete()
     const int id = currentId();
     if (m_mode == Immediate) {
         named([&] { UnitOfWork::writing(m_conn); });
-        if (!named([&] { return m_writer.remove(id); }))
-            fail(kStale);
+        if (!named([&] { return m_writer.remove(id); })) {
+            const DbError stale = takeFileVersion(id, m_cur);
+            unit->commit();
+            UnitOfWork::refused(stale);
+            return;
+        }
     } else {
         const int rp = rowsIndexOf(id);
         auto it = std::find_if(m_pending.begin(), m_pending.end(), [id](const Pending& p) { return p.cur == id; });
@@ -394,12 +438,14 @@ QStringList Dataset::applyPending()
     QStringList staleMessages;
     if (!stale.empty()) {
         emit aboutToReset();
+        bool deleted = false;
         for (size_t i : stale)
-            dropRefused(m_pending[i], staleMessages);
+            deleted = dropRefused(m_pending[i], staleMessages) || deleted;
         m_cur = vis().empty() ? -1 : std::clamp(m_cur, 0, int(vis().size()) - 1);
         m_eof = vis().empty();
         emit reset();
         emit currentChanged(m_cur);
+        emit takenFromFile(deleted);
     }
     std::vector<Pending> still;
     for (size_t i : kept)
@@ -408,29 +454,29 @@ QStringList Dataset::applyPending()
     return staleMessages + messages;
 }
 
-void Dataset::dropRefused(const Pending& p, QStringList& messages)
+bool Dataset::dropRefused(const Pending& p, QStringList& messages)
 {
     // The row as the file holds it now takes the place of ours.
     const int fresh = m_writer.reread(m_store.rowid(p.orig), p.orig);
     const QString name = describeRow(p.orig);
-    const QString changed = u"Wiersz „%1” został zmieniony poza programem; zachowano wersję z pliku."_s.arg(name);
+    const QString changed = changedElsewhere(name);
     if (p.kind == Pending::Upd) {
         if (fresh >= 0) {
             replaceId(p.cur, fresh);
             messages << changed;
-            return;
+            return false;
         }
-        messages << u"Wiersz „%1” został usunięty poza programem; zmiana nie została zapisana."_s.arg(name);
+        messages << deletedElsewhere(name);
         const int rp = rowsIndexOf(p.cur);
         if (rp >= 0)
             m_rows.erase(m_rows.begin() + rp);
         if (m_filtered)
             m_vis.erase(std::remove(m_vis.begin(), m_vis.end(), p.cur), m_vis.end());
         liveRemoved(p.cur);
-        return;
+        return true;
     }
     if (fresh < 0)
-        return; // a deletion of a row deleted elsewhere: as wanted
+        return false; // a deletion of a row deleted elsewhere: as wanted
     messages << changed;
     const int rp = std::clamp(p.pos, 0, int(m_rows.size()));
     m_rows.insert(m_rows.begin() + rp, fresh);
@@ -440,6 +486,7 @@ void Dataset::dropRefused(const Pending& p, QStringList& messages)
         const auto at = std::find_if(m_vis.begin(), m_vis.end(), [&](int id) { return rowsIndexOf(id) > rp; });
         m_vis.insert(at, fresh);
     }
+    return false;
 }
 
 QString Dataset::describeRow(int id) const

@@ -40,7 +40,8 @@ std::optional<Tldzial::Plot> Tldzial::choosePlot()
 {
     // The plot number, in the first column, is what a plot is picked by: always in view.
     grid()->horizontalScrollBar()->setValue(0);
-    pick();
+    if (pick() == Left)
+        return std::nullopt;
     return chosenPlot();
 }
 

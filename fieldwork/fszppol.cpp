@@ -233,26 +233,30 @@ void Tszppol::addLink(gz::Dataset* links, std::vector<std::pair<QString, QVarian
 
 void Tszppol::AdvGlowButton3Click()
 {
-    zestaw->showModal();
+    if (zestaw->pick() == gz::ListWindow::Left)
+        return;
     addLink(fdb->qpzestaw, {{u"Nazwa"_s, fdb->qzestaw->valueOrNull(u"Nazwa"_s)}});
 }
 
 void Tszppol::AdvGlowButton9Click()
 {
-    llmasz->pick();
+    if (llmasz->pick() == gz::ListWindow::Left)
+        return;
     addLink(fdb->qpmasz, {{u"Nazwa"_s, fdb->qmasz->valueOrNull(u"Nazwa"_s)}});
 }
 
 void Tszppol::AdvGlowButton12Click()
 {
-    lprac->pick();
+    if (lprac->pick() == gz::ListWindow::Left)
+        return;
     addLink(fdb->qpprac, {{u"imie"_s, fdb->qprac->valueOrNull(u"imie"_s)},
                           {u"nazwisko"_s, fdb->qprac->valueOrNull(u"nazwisko"_s)}});
 }
 
 void Tszppol::AdvGlowButton15Click()
 {
-    lmatsiew->pick();
+    if (lmatsiew->pick() == gz::ListWindow::Left)
+        return;
     addLink(fdb->qpmatsiew, {{u"Nazwa"_s, fdb->qmatsiew->valueOrNull(u"Nazwa"_s)}});
 }
 
@@ -260,10 +264,10 @@ QVariant Tszppol::chooseStock(const QString& type)
 {
     gz::Dataset* stocks = fdb->qchem;
     stocks->restrictTo(u"Typ"_s, type); // the stocks' restrictions ignore letter case
-    lchem->pick();
-    const QVariant name = stocks->valueOrNull(u"Nazwa"_s);
+    const bool left = lchem->pick() == gz::ListWindow::Left;
+    const QVariant name = left ? QVariant() : stocks->valueOrNull(u"Nazwa"_s);
     stocks->setFiltered(false);
-    return name;
+    return name; // none: no link
 }
 
 void Tszppol::AdvGlowButton18Click()

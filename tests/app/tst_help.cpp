@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -34,7 +35,7 @@ void collect(const QList<QAction*>& actions, QStringList& out)
     for (QAction* a : actions) {
         if (!a->isVisible() || a->isSeparator())
             continue;
-        out << a->text().remove(u'&');
+        out << plainCaption(a->text());
         if (a->menu())
             collect(a->menu()->actions(), out);
     }
@@ -77,6 +78,39 @@ private slots:
                                      u"mechanizm podzielonej płatności"_s, u"Faktura VAT RR"_s,
                                      u"jestem rolnikiem ryczałtowym zwolnionym od podatku"_s})
             QVERIFY2(text.contains(topic), qPrintable(u"no word on: "_s + topic));
+    }
+
+    // Every heading stands at the top of the text it introduces: no page of the printed
+    // help ends with a heading (the page number below it aside).
+    void noPageEndsWithAHeading()
+    {
+        if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
+            QSKIP("pdftotext is not installed");
+        QFile source(QStringLiteral(GZ_SOURCE_DIR) + u"/app/pomoc.html"_s);
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        QStringList headings;
+        static const QRegularExpression heading(u"<h[1-6][^>]*>(.*?)</h[1-6]>"_s,
+                                                QRegularExpression::DotMatchesEverythingOption);
+        for (const auto& m : heading.globalMatch(QString::fromUtf8(source.readAll())))
+            headings << m.captured(1).remove(QRegularExpression(u"<[^>]*>"_s)).simplified();
+        QVERIFY(headings.contains(u"Inwentarz żywy"_s));
+
+        // pdftotext ends each page with a form feed.
+        const QStringList pages = pdfText(QStringLiteral(GZ_HELP_PDF)).split(u'\f', Qt::SkipEmptyParts);
+        QVERIFY(pages.size() > 2);
+        static const QRegularExpression pageNumber(u"^\\d+$"_s);
+        QStringList alone;
+        for (qsizetype i = 0; i < pages.size(); ++i) {
+            QStringList lines = pages[i].split(u'\n');
+            for (QString& l : lines)
+                l = l.simplified();
+            lines.removeAll(QString());
+            while (!lines.isEmpty() && pageNumber.match(lines.last()).hasMatch())
+                lines.removeLast();
+            if (!lines.isEmpty() && headings.contains(lines.last()))
+                alone << u"page %1: %2"_s.arg(i + 1).arg(lines.last());
+        }
+        QVERIFY2(alone.isEmpty(), qPrintable(alone.join(u", "_s)));
     }
 
     void helpWithoutAViewerSaysItCannotBeOpened()

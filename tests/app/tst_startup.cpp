@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <functional>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -109,21 +110,82 @@ private slots:
         const QList<QAction*> top = gl->menuBar()->actions();
         QCOMPARE(top.size(), expected.size());
         for (int i = 0; i < top.size(); ++i) {
-            QCOMPARE(top[i]->text(), expected[i].first);
+            QCOMPARE(plainCaption(top[i]->text()), expected[i].first);
             QStringList entries;
-            for (QAction* a : top[i]->menu()->actions()) {
-                entries << a->text();
-                QVERIFY(a->shortcut().isEmpty());
-            }
+            for (QAction* a : top[i]->menu()->actions())
+                entries << plainCaption(a->text());
             QCOMPARE(entries, expected[i].second);
         }
         QStringList kinds;
         for (QAction* a : top[5]->menu()->actions().at(4)->menu()->actions())
-            kinds << a->text();
+            kinds << plainCaption(a->text());
         QCOMPARE(kinds, QStringList({u"Gatunki bydła"_s, u"Gatunki kóz"_s, u"Gatunki owiec"_s, u"Gatunki świń"_s}));
         QVERIFY(!gl->action(u"TarnavoZQwersjaUE1"_s)->isVisible());
         QVERIFY(!gl->action(u"Oprogramie1"_s)->isVisible());
         QVERIFY(gl->action(u"Dopatybezporednie1"_s)->isVisible());
+    }
+
+    // The menu works from the keyboard: every menu and entry has its Alt key, none twice
+    // in one menu (entries added later are held to it too), and the everyday commands
+    // have their keys, shown in the menu.
+    void menuHasAltKeysAndShortcuts()
+    {
+        TestFolder folder;
+        startProgram();
+        QStringList faults;
+        std::function<void(const QString&, const QList<QAction*>&)> walk = [&](const QString& where,
+                                                                              const QList<QAction*>& actions) {
+            QHash<QChar, QString> taken;
+            for (QAction* a : actions) {
+                if (a->isSeparator())
+                    continue;
+                const QChar key = mnemonic(a->text());
+                if (key.isNull())
+                    faults << where + u": „"_s + a->text() + u"” has no Alt key"_s;
+                else if (taken.contains(key))
+                    faults << where + u": „"_s + a->text() + u"” and „"_s + taken[key] + u"” share Alt+"_s + key;
+                else
+                    taken.insert(key, a->text());
+                if (a->menu())
+                    walk(where + u" > "_s + plainCaption(a->text()), a->menu()->actions());
+            }
+        };
+        walk(u"menu bar"_s, gl->menuBar()->actions());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+
+        const QList<std::pair<QString, QKeySequence>> keys {
+            {u"Pomocdoprogramu1"_s, QKeySequence(Qt::Key_F1)}, {u"faktura"_s, QKeySequence(Qt::Key_F2)},
+            {u"ldok"_s, QKeySequence(Qt::Key_F4)},             {u"Dodajpracpolow1"_s, QKeySequence(Qt::Key_F6)},
+            {u"Pracepolowe1"_s, QKeySequence(Qt::Key_F7)},
+        };
+        QStringList withKeys;
+        for (QAction* a : gl->menuBar()->findChildren<QAction*>())
+            if (!a->shortcut().isEmpty())
+                withKeys << a->objectName() + u' ' + a->shortcut().toString();
+        QStringList expected;
+        for (const auto& [name, key] : keys)
+            expected << name + u' ' + key.toString();
+        withKeys.sort();
+        expected.sort();
+        QCOMPARE(withKeys, expected);
+        for (const auto& [name, key] : keys)
+            for (QKeySequence::StandardKey k : {QKeySequence::Find, QKeySequence::FindNext, QKeySequence::Refresh,
+                                               QKeySequence::Close, QKeySequence::Print, QKeySequence::New,
+                                               QKeySequence::FullScreen, QKeySequence::WhatsThis})
+                QVERIFY2(!QKeySequence::keyBindings(k).contains(key), qPrintable(name));
+    }
+
+    // F1 in the main window runs the help command: without the document beside the
+    // program, the farmer is told which file is missing.
+    void f1OpensTheHelp()
+    {
+        TestFolder folder;
+        startProgram();
+        gl->show();
+        QVERIFY(QTest::qWaitForWindowActive(gl));
+        const QStringList shown = messagesWhile([] { QTest::keyClick(gl, Qt::Key_F1); });
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().endsWith(u"pomoc.pdf"_s), qPrintable(shown.first()));
     }
 
     void addOnStartsFromAFolderWithBlanksAndPolishLetters()

@@ -201,20 +201,49 @@ private slots:
         QCOMPARE(fdb->tplan->value(u"start"_s), read);
     }
 
-    // A row changed behind the program's back is not overwritten.
+    // A row changed behind the program's back is not overwritten: the change is refused
+    // and named, the row takes the file's version, and the next change starts from it
+    // (refused for ever, the farmer could only give up what was typed).
     void staleRowIsRefusedImmediate()
     {
+        Dataset* ds = fdb->qzestaw;
         sqlExec(env->agro(), u"insert into zestmasz (Nazwa) values ('Siewny')"_s);
-        fdb->qzestaw->Close();
-        fdb->qzestaw->Open();
+        ds->Close();
+        ds->Open();
+        auto refusal = [](const std::function<void()>& write) {
+            try {
+                write();
+            } catch (const DbError& e) {
+                return e.text();
+            }
+            return QString();
+        };
         sqlExec(env->agro(), u"update zestmasz set Nazwa = 'Zmieniony'"_s);
-        fdb->qzestaw->Edit();
-        fdb->qzestaw->setValue(u"Nazwa"_s, u"Mój"_s);
-        QVERIFY_THROWS_EXCEPTION(DbError, fdb->qzestaw->Post());
-        QCOMPARE(fdb->qzestaw->state(), Dataset::dsEdit); // still editing: nothing lost
+        ds->Edit();
+        ds->setValue(u"Nazwa"_s, u"Mój"_s);
+        QCOMPARE(refusal([ds] { ds->Post(); }),
+                 u"Wiersz „Siewny” został zmieniony poza programem; zachowano wersję z pliku."_s);
+        QCOMPARE(ds->state(), Dataset::dsBrowse);
+        QCOMPARE(ds->value(u"Nazwa"_s).toString(), u"Zmieniony"_s);
         QCOMPARE(sqlValue(env->agro(), u"select Nazwa from zestmasz"_s).toString(), u"Zmieniony"_s);
-        QVERIFY_THROWS_EXCEPTION(DbError, [] { fdb->qzestaw->Cancel(); fdb->qzestaw->Delete(); }());
+        ds->Edit();
+        ds->setValue(u"Nazwa"_s, u"Mój"_s);
+        ds->Post();
+        QCOMPARE(sqlValue(env->agro(), u"select Nazwa from zestmasz"_s).toString(), u"Mój"_s);
+
+        // A deletion is refused the same way, and a row deleted elsewhere leaves the list.
+        sqlExec(env->agro(), u"update zestmasz set Nazwa = 'Inny'"_s);
+        QCOMPARE(refusal([ds] { ds->Delete(); }),
+                 u"Wiersz „Mój” został zmieniony poza programem; zachowano wersję z pliku."_s);
         QCOMPARE(sqlValue(env->agro(), u"select count(*) from zestmasz"_s).toInt(), 1);
+        QCOMPARE(ds->value(u"Nazwa"_s).toString(), u"Inny"_s);
+        sqlExec(env->agro(), u"delete from zestmasz"_s);
+        ds->Edit();
+        ds->setValue(u"Nazwa"_s, u"Mój"_s);
+        QCOMPARE(refusal([ds] { ds->Post(); }),
+                 u"Wiersz „Inny” został usunięty poza programem; zmiana nie została zapisana."_s);
+        QCOMPARE(ds->RecordCount(), 0);
+        QCOMPARE(sqlValue(env->agro(), u"select count(*) from zestmasz"_s).toInt(), 0);
     }
 
     // A refused cached change is reported, stays pending and is sent again later.

@@ -87,7 +87,7 @@ void TestDocuments::windowsAndMenu()
     for (const QString& a : {u"ldok"_s, u"faktura"_s, u"faktrr"_s, u"proforma"_s, u"Rachunek"_s, u"zamowienie"_s,
                              u"Numeracjadokumentw1"_s})
         QVERIFY2(gl->action(a)->isEnabled(), qPrintable(a));
-    QCOMPARE(gl->action(u"Numeracjadokumentw1"_s)->text(), u"Numeracja dokumentów"_s);
+    QCOMPARE(plainCaption(gl->action(u"Numeracjadokumentw1"_s)->text()), u"Numeracja dokumentów"_s);
 
     QCOMPARE(ldok->windowTitle(), u"Lista dokumentów sprzedaży"_s);
     QCOMPARE(headers(ldok->grid()), (QStringList {u"Nr dokumentu"_s, u"Typ dokumentu"_s, u"Data wystawienia"_s,

@@ -699,7 +699,7 @@ void TestRegisters::menuOpensRegistersAndBreeds()
         if (action.startsWith(u"Rej"_s))
             QCOMPARE(editorSeen, caption);
     }
-    QCOMPARE(gl->action(u"Rejeret1"_s)->text(), u"Rejesrt bydła"_s);
+    QCOMPARE(plainCaption(gl->action(u"Rejeret1"_s)->text()), u"Rejesrt bydła"_s);
     gz::destroyProgram();
 }
 

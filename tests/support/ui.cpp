@@ -57,6 +57,29 @@ static QString plain(QString s)
     return s;
 }
 
+QString plainCaption(const QString& caption)
+{
+    QString out;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&' && i + 1 < caption.size())
+            ++i; // the marked character, or the second of "&&"
+        out += caption[i];
+    }
+    return out;
+}
+
+QChar mnemonic(const QString& caption)
+{
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != u'&')
+            continue;
+        if (caption[i + 1] != u'&')
+            return caption[i + 1].toLower();
+        ++i; // "&&" marks nothing
+    }
+    return {};
+}
+
 QAbstractButton* button(QWidget* w, const QString& nameOrCaption)
 {
     if (!w)

@@ -46,6 +46,11 @@ QStringList shownButtons(QHBoxLayout* bar);
 // w with that caption; empty when all are.
 QStringList wrongButtons(QWidget* w, const QList<std::pair<QString, QString>>& captionsAndNames);
 
+// A caption as the farmer reads it: without the "&" that marks its Alt key ("&&" is an "&").
+QString plainCaption(const QString& caption);
+// The Alt key a caption marks, lower case; a null character when it marks none.
+QChar mnemonic(const QString& caption);
+
 // Runs `action`; each message box that appears meanwhile is closed, and the texts of
 // those boxes are returned.
 QStringList messagesWhile(const std::function<void()>& action);
