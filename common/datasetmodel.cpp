@@ -238,6 +238,11 @@ void DbGrid::setDataset(Dataset* ds, std::vector<GridColumn> columns)
     // A grid moved to another dataset no longer follows the one it showed.
     if (m_model && m_model->dataset())
         disconnect(m_model->dataset(), nullptr, this, nullptr);
+    if (m_bound) {
+        m_fixed->setModel(nullptr);
+        setModel(nullptr);
+        m_bound = false;
+    }
     delete m_sorted;
     m_sorted = nullptr;
     delete m_model;
@@ -252,11 +257,9 @@ void DbGrid::setDataset(Dataset* ds, std::vector<GridColumn> columns)
     m_model = new DatasetModel(ds, std::move(columns), this);
     m_sorted = new GridSortModel(this);
     m_sorted->setSourceModel(m_model);
-    setModel(m_sorted);
-    m_fixed->setModel(m_sorted);
-    m_fixed->setSelectionModel(selectionModel());
-    applyWidths();
     connect(m_model, &DatasetModel::columnsChanged, this, [this] {
+        if (!m_bound)
+            return;
         applyWidths();
         followDataset(m_model->dataset()->recNo());
     });
@@ -268,8 +271,26 @@ void DbGrid::setDataset(Dataset* ds, std::vector<GridColumn> columns)
     connect(ds, &Dataset::reset, this, release);
     connect(ds, &Dataset::rowInserted, this, release);
     connect(ds, &Dataset::rowRemoved, this, release);
+    bindViews();
+}
+
+void DbGrid::bindViews()
+{
+    if (m_bound || !m_sorted)
+        return;
+    m_bound = true;
+    setModel(m_sorted);
+    m_fixed->setModel(m_sorted);
+    m_fixed->setSelectionModel(selectionModel());
+    applyWidths();
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &DbGrid::onSelection);
-    followDataset(ds->recNo());
+    followDataset(m_model->dataset()->recNo());
+}
+
+void DbGrid::showEvent(QShowEvent* e)
+{
+    bindViews(); // bound already unless the grid has no dataset yet
+    QTableView::showEvent(e);
 }
 
 void DbGrid::applyWidths()
@@ -336,7 +357,7 @@ void DbGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
 
 void DbGrid::followDataset(int pos)
 {
-    if (m_syncing || !selectionModel())
+    if (m_syncing || !m_bound || !selectionModel())
         return;
     m_syncing = true;
     if (pos >= 0 && pos < m_model->rowCount()) {

@@ -82,10 +82,12 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void updateGeometries() override;
 
 private:
+    void bindViews();
     void applyWidths();
     void placeFixedColumn();
     void followDataset(int pos);
@@ -97,6 +99,7 @@ private:
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     QTableView* m_fixed = nullptr;
     bool m_syncing = false;
+    bool m_bound = false; // the views show the rows (from the grid's first showing on)
 };
 
 } // namespace gz

@@ -258,6 +258,36 @@ QVariant Dataset::valueAt(int pos, int col) const
     return fromStored(m_store.value(id, col), m_cols[size_t(col)].type);
 }
 
+QDate Dataset::dateAt(int pos, int col) const
+{
+    QVariant raw;
+    if (pos == m_cur && isEditing()) {
+        raw = m_buf[size_t(col)];
+    } else {
+        const int id = vis()[size_t(pos)];
+        if (id < 0)
+            return {};
+        raw = m_store.value(id, col);
+    }
+    const ColType t = m_cols[size_t(col)].type;
+    if (t == ColType::DateTime && raw.metaType().id() == QMetaType::QString) {
+        // The stored forms "2014-04-10" and "2014-04-10T08:30:00" (or with a space) carry
+        // their day in the first ten letters; others go the long way.
+        const QString s = raw.toString();
+        if ((s.size() == 10 || s.size() == 19) && s[4] == u'-' && s[7] == u'-') {
+            if (s.size() == 10)
+                return parseStoredDate(s);
+            if ((s[10] == u'T' || s[10] == u' ') && s[13] == u':' && s[16] == u':') {
+                const QTime time = QTime::fromString(s.mid(11), u"HH:mm:ss"_s);
+                const QDate day = parseStoredDate(s.left(10));
+                if (time.isValid() && day.isValid())
+                    return day;
+            }
+        }
+    }
+    return storedDate(fromStored(raw, t));
+}
+
 QString Dataset::formatForDisplay(const QVariant& v, ColType type)
 {
     Q_UNUSED(type)

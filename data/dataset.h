@@ -100,6 +100,9 @@ public:
     // values of any visible row, for grids and printouts
     QVariant valueAt(int pos, int col) const;
     QString displayTextAt(int pos, int col) const;
+    // The day of a date or date-time cell of any visible row, as storedDate(valueAt(...))
+    // gives it, without making a local date-time (which asks the time zone each time).
+    QDate dateAt(int pos, int col) const;
 
     // editing
     void Insert();

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 #include <sqlite3.h>
+#include <sys/mman.h>
 
 namespace gz {
 
@@ -137,6 +138,14 @@ int RowStore::commit()
         char* block = static_cast<char*>(m_blockSize >= kBlock ? bigAllocate(m_blockSize) : std::malloc(m_blockSize));
         if (!block)
             throw std::bad_alloc();
+#ifdef MADV_POPULATE_WRITE
+        // A full block is filled to its end: its pages are made in one call rather than
+        // one fault each (where huge pages are not to be had, a fault per 4 KiB page is
+        // most of what reading a large table costs the kernel). Only advice: a kernel
+        // without it faults the pages in as before.
+        if (m_blockSize >= kBlock)
+            madvise(block, m_blockSize, MADV_POPULATE_WRITE);
+#endif
         m_blocks.push_back(Block(block, FreeBlock {m_blockSize}));
         m_blockUsed = 0;
     }

@@ -52,8 +52,8 @@ PlannerRows::Entry PlannerRows::readEntry(int pos) const
     if (k.isNull() || !k.isValid())
         return e;
     e.key = k.toLongLong();
-    const QDate a = storedDate(m_ds->valueAt(pos, m_startCol));
-    const QDate b = m_stopCol >= 0 ? storedDate(m_ds->valueAt(pos, m_stopCol)) : QDate();
+    const QDate a = m_ds->dateAt(pos, m_startCol);
+    const QDate b = m_stopCol >= 0 ? m_ds->dateAt(pos, m_stopCol) : QDate();
     if (!a.isValid() && !b.isValid()) {
         e.first = 1;
         e.last = 0;

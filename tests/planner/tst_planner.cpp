@@ -125,6 +125,8 @@ private slots:
     void grips();
     void storedDates_data();
     void storedDates();
+    void taskDaysAsStored_data();
+    void taskDaysAsStored();
 
     void opensOnApril2014();
     void captionArrowsMove();
@@ -325,6 +327,33 @@ void TestPlanner::storedDates()
     QFETCH(QVariant, stored);
     QFETCH(QDate, date);
     QCOMPARE(gz::storedDate(stored), date);
+}
+
+// A task's day read straight from the stored text agrees with the long way through a
+// date-time, for every form a file may hold.
+void TestPlanner::taskDaysAsStored_data()
+{
+    storedDates_data();
+    QTest::newRow("milliseconds") << QVariant(u"2014-04-10T07:30:00.250"_s) << d("2014-04-10");
+    QTest::newRow("impossible day") << QVariant(u"2014-02-30T07:30:00"_s) << QDate();
+    QTest::newRow("impossible hour") << QVariant(u"2014-04-10T25:30:00"_s) << d("2014-04-10"); // the day still reads
+    QTest::newRow("a number") << QVariant(qlonglong(20140410)) << QDate();
+}
+
+void TestPlanner::taskDaysAsStored()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(QDate, date);
+    TestEnv env;
+    const QVariant text = stored.typeId() == QMetaType::QDateTime ? QVariant(stored.toDateTime().toString(Qt::ISODate)) : stored;
+    sqlExec(env.agro(), u"insert into plan2 (start, stop, notes) values (?, ?, 'x')"_s, {text, text});
+    gz::Dataset* ds = fdb->tplan;
+    ds->Close();
+    ds->Open();
+    const int row = ds->RecordCount() - 1;
+    QVERIFY(row >= 0);
+    QCOMPARE(ds->dateAt(row, ds->fieldIndex(u"start"_s)), date);
+    QCOMPARE(ds->dateAt(row, ds->fieldIndex(u"start"_s)), gz::storedDate(ds->valueAt(row, ds->fieldIndex(u"start"_s))));
 }
 
 // ---------------------------------------------------------------- the calendar
