@@ -294,7 +294,7 @@ int main(int argc, char** argv)
             ldok->DBAdvGrid1Click();
             QElapsedTimer t;
             t.start();
-            ldok->AdvGlowButton5Click();
+            ldok->deleteSelected(); // as "Usuń  dokument" does once the farmer said "Tak"
             runs.push_back(t.nsecsElapsed() / 1e6);
             sqlite3* db = openDb(dir.filePath(u"lumivara"_s));
             sqlite3_stmt* st = nullptr;

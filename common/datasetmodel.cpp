@@ -43,6 +43,11 @@ void DatasetModel::resolveColumns()
     m_shown.clear();
     m_fieldIdx.clear();
     for (const GridColumn& c : m_all) {
+        if (c.value) { // reckoned by the window, whatever the table holds
+            m_shown.push_back(c);
+            m_fieldIdx.push_back(-1);
+            continue;
+        }
         const int idx = m_ds && m_ds->Active() ? m_ds->fieldIndex(c.field) : -1;
         if (m_ds && m_ds->Active() && idx < 0)
             continue;
@@ -72,10 +77,12 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const
             return int(Qt::AlignCenter);
         return {};
     }
+    const GridColumn& col = m_shown[size_t(index.column() - 1)];
+    if (col.value)
+        return reckonedData(col, index.row(), role);
     const int f = m_fieldIdx[size_t(index.column() - 1)];
     if (f < 0)
         return {};
-    const GridColumn& col = m_shown[size_t(index.column() - 1)];
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
         if (col.decimals >= 0) {
             const QVariant v = m_ds->valueAt(index.row(), f);
@@ -113,10 +120,69 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation o, int role) cons
     return {};
 }
 
+namespace {
+
+bool isNumber(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+        return true;
+    default:
+        return false;
+    }
+}
+
+const QCollator& polishCollator()
+{
+    static const QCollator polish = [] {
+        QCollator c {QLocale(QLocale::Polish, QLocale::Poland)};
+        c.setNumericMode(true);
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        return c;
+    }();
+    return polish;
+}
+
+} // namespace
+
+QVariant DatasetModel::reckonedData(const GridColumn& col, int row, int role) const
+{
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
+        const QVariant v = col.value(row);
+        if (v.isNull())
+            return QString();
+        if (col.decimals >= 0 && isNumber(v))
+            return num::fixed(v.toDouble(), col.decimals);
+        return v.toString();
+    }
+    if (role == Qt::TextAlignmentRole) {
+        if (col.align)
+            return int(col.align);
+        return int((isNumber(col.value(row)) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    }
+    return {};
+}
+
+void DatasetModel::refreshReckoned()
+{
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 1), index(rowCount() - 1, columnCount() - 1));
+}
+
 bool DatasetModel::lessThan(int a, int b, int column) const
 {
     if (!m_ds || !m_ds->Active() || column < 1 || size_t(column) > m_fieldIdx.size())
         return false;
+    if (const GridColumn& col = m_shown[size_t(column - 1)]; col.value) {
+        const QVariant va = col.value(a), vb = col.value(b);
+        if (va.isNull() || vb.isNull())
+            return va.isNull() && !vb.isNull();
+        if (isNumber(va) && isNumber(vb))
+            return va.toDouble() < vb.toDouble();
+        return polishCollator().compare(va.toString(), vb.toString()) < 0;
+    }
     const int f = m_fieldIdx[size_t(column - 1)];
     if (f < 0)
         return false;
@@ -144,13 +210,7 @@ bool DatasetModel::lessThan(int a, int b, int column) const
         if (da.isValid() || db.isValid())
             return da.isValid() && db.isValid() ? da < db : db.isValid();
     }
-    static const QCollator polish = [] {
-        QCollator c {QLocale(QLocale::Polish, QLocale::Poland)};
-        c.setNumericMode(true);
-        c.setCaseSensitivity(Qt::CaseInsensitive);
-        return c;
-    }();
-    return polish.compare(va.toString(), vb.toString()) < 0;
+    return polishCollator().compare(va.toString(), vb.toString()) < 0;
 }
 
 bool GridSortModel::lessThan(const QModelIndex& a, const QModelIndex& b) const

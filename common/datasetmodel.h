@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QSortFilterProxyModel>
 #include <QTableView>
+#include <functional>
 #include <vector>
 
 namespace gz {
@@ -17,6 +18,10 @@ struct GridColumn {
     Qt::Alignment align = {};
     Qt::Alignment headerAlign = Qt::AlignCenter;
     int decimals = -1; // numbers shown with this many decimals (money: 2); -1: as the data layer shows them
+    // A value the window reckons itself for the dataset's row `row`, instead of a table
+    // column (`field` is then only its name): shown and sorted by value, empty first.
+    // It is asked for often (each paint, each comparison of a sort): it must be quick.
+    std::function<QVariant(int row)> value;
 };
 
 // A read-only table model over a shared dataset. Column 0 is the narrow fixed column
@@ -36,12 +41,15 @@ public:
     // Whether the shown row `a` comes before `b` by the grid column `column`: text in
     // Polish collation, numbers and dates by value, empty cells first.
     bool lessThan(int a, int b, int column) const;
+    // The reckoned columns' values changed: every row is shown (and sorted) again.
+    void refreshReckoned();
 
 signals:
     void columnsChanged();
 
 private:
     void resolveColumns();
+    QVariant reckonedData(const GridColumn& col, int row, int role) const;
     QPointer<Dataset> m_ds;
     std::vector<GridColumn> m_all;
     std::vector<GridColumn> m_shown;

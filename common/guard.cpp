@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QWidget>
 #include <sqlite3.h>
 
@@ -35,6 +36,19 @@ void message(QWidget* parent, const QString& text, MessageIcon icon, const QStri
                     parent ? parent->window() : nullptr);
     box.setObjectName(objectName);
     box.exec();
+}
+
+bool ask(QWidget* parent, const QString& text)
+{
+    QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), text, QMessageBox::NoButton,
+                    parent ? parent->window() : nullptr);
+    box.setObjectName(u"questionBox"_s);
+    QPushButton* yes = box.addButton(u"Tak"_s, QMessageBox::YesRole);
+    QPushButton* no = box.addButton(u"Nie"_s, QMessageBox::NoRole);
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
 }
 
 QString userText(const DbError& e)

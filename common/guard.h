@@ -20,6 +20,10 @@ enum class MessageIcon { None, Information, Warning };
 void message(QWidget* parent, const QString& text, MessageIcon icon = MessageIcon::None,
              const QString& objectName = QStringLiteral("messageBox"));
 
+// A question with "Tak" and "Nie", "Nie" the default (Enter or Escape never does what
+// cannot be undone); true when the farmer chose "Tak".
+bool ask(QWidget* parent, const QString& text);
+
 // While it lives, the data layer's work shows the wait cursor.
 class BusyCursor
 {

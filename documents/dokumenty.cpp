@@ -68,7 +68,17 @@ std::optional<qlonglong> counterValue(const QString& column)
 QString proposedNumber(const QString& counterColumn)
 {
     const auto n = counterValue(counterColumn);
-    return n ? QString::number(*n) + u"/2014"_s : QString();
+    if (!n)
+        return {};
+    // The ending set in the numbering window; none set (or erased there): the usual one.
+    Dataset* nr = fdb->qnrdok;
+    QString ending;
+    if (nr->hasField(u"Końcówka"_s)) {
+        const QVariant v = nr->value(u"Końcówka"_s);
+        if (!v.isNull())
+            ending = v.toString().trimmed();
+    }
+    return QString::number(*n) + (ending.isEmpty() ? u"/2014"_s : ending);
 }
 
 void advanceCounter(const QString& counterColumn)

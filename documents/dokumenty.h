@@ -31,7 +31,7 @@ const Kind* kindOf(const QString& text);
 
 
 // The number offered to a new document of the kind counting in `counterColumn`: the
-// counter followed by "/2014" (the year is a fixed part of the number). Empty when the
+// counter followed by the numbering row's ending ("Końcówka"; "/2014" when it has none). Empty when the
 // numbering table has no row or the counter holds no whole number.
 QString proposedNumber(const QString& counterColumn);
 // Advances that counter by one and saves it; nothing when there is no row or the

@@ -3,7 +3,9 @@
 #include "common/shell.h"
 #include "common/guard.h"
 #include "data/buyer.h"
+#include "data/doclookup.h"
 #include "data/fdb.h"
+#include "data/parties.h"
 #include "data/unitofwork.h"
 #include "data/values.h"
 #include "documents/dokumenty.h"
@@ -45,7 +47,7 @@ Tedok::Tedok(QWidget* parent) : gz::EditorWindow(parent)
     auto* top = new QWidget(content);
     auto* tg = new QGridLayout(top);
     tg->setContentsMargins(0, 0, 0, 0);
-    auto* nr = bound(top, u"DBEdit1"_s, u"Nr dokumentu"_s, new gz::DbEdit);
+    auto* nr = m_nr = bound(top, u"DBEdit1"_s, u"Nr dokumentu"_s, new gz::DbEdit);
     m_dates[0] = gz::datePicker(top, u"DateTimePicker1"_s);
     m_dates[1] = gz::datePicker(top, u"DateTimePicker2"_s);
     tg->addWidget(labelFor(top, u"Nr dokumentu"_s, nr), 0, 0);
@@ -121,14 +123,22 @@ Tedok::Tedok(QWidget* parent) : gz::EditorWindow(parent)
     bg->addWidget(m_zaplata, 1, 1);
     bg->addWidget(labelFor(bottom, u"Miejsce wystawienia"_s, miejsce), 0, 2);
     bg->addWidget(miejsce, 1, 2);
-    bg->addWidget(labelFor(bottom, u"Uwagi"_s, uwagi), 2, 0, 1, 3);
-    bg->addWidget(uwagi, 3, 0, 1, 3);
+    // What the printout states for exempt positions and for the split-payment marking.
+    m_podstawa = bound(bottom, u"DBEdit3"_s, u"Podstawa zwolnienia"_s, new gz::DbEdit);
+    m_podstawa->setPlaceholderText(u"np. art. 43 ust. 1 pkt 3 ustawy o VAT"_s);
+    m_podzielona = bound(bottom, u"DBCheckBox1"_s, u"Podzielona płatność"_s,
+                         new gz::DbCheck(u"Mechanizm podzielonej płatności"_s));
+    bg->addWidget(labelFor(bottom, u"Podstawa zwolnienia"_s, m_podstawa), 2, 0, 1, 2);
+    bg->addWidget(m_podstawa, 3, 0, 1, 2);
+    bg->addWidget(m_podzielona, 3, 2);
+    bg->addWidget(labelFor(bottom, u"Uwagi"_s, uwagi), 4, 0, 1, 3);
+    bg->addWidget(uwagi, 5, 0, 1, 3);
     bg->setColumnStretch(2, 1);
     v->addWidget(bottom);
 
     QList<QWidget*> order {nr, m_dates[0], m_dates[1]};
     order << m_positions->addButton() << m_positions->editButton() << m_positions->deleteButton() << addBuyer
-          << m_positions->grid() << m_dates[2] << m_zaplata << miejsce << uwagi;
+          << m_positions->grid() << m_dates[2] << m_zaplata << miejsce << m_podstawa << m_podzielona << uwagi;
     setReadingOrder(order);
 
     // The "Klient" box follows the buyer selection at once.
@@ -142,6 +152,10 @@ Tedok::Tedok(QWidget* parent) : gz::EditorWindow(parent)
 
 void Tedok::showBuyer()
 {
+    if (m_storedBuyer && !m_buyerChosen) {
+        m_klient->setText(*m_storedBuyer);
+        return;
+    }
     gz::Dataset* buyer = fdb->qkontrdok;
     QString name;
     if (buyer->Active() && buyer->RecordCount() > 0 && buyer->recNo() >= 0) {
@@ -162,6 +176,8 @@ void Tedok::newDocument(const QString& kind, const QString& counter)
     row.keep();
     const QVariant id = dok->value(u"id"_s);
     // 2. No buyer yet.
+    m_storedBuyer.reset();
+    m_buyerChosen = false;
     gz::docs::selectBuyer(gz::docs::kNoBuyer);
     // 3. Into editing, dated now.
     dok->Edit();
@@ -199,6 +215,11 @@ int Tedok::editDocument()
     const QString number = dok->value(u"Nr dokumentu"_s).toString();
     const QString caption = (kind + u' ' + number).trimmed();
     setWindowTitle(caption.isEmpty() ? u"Dokument"_s : caption);
+    // A document issued with its parties shows the buyer it was issued to.
+    m_buyerChosen = false;
+    const gz::docs::Parties issued = gz::docs::partiesOfCurrentDocument();
+    m_storedBuyer = issued.stored ? std::optional<QString>(issued.buyer.nazwa) : std::nullopt;
+    showBuyer();
     return showModal();
 }
 
@@ -219,9 +240,49 @@ void Tedok::readUnbound()
         m_zaplata->setEditText(forma.toString());
 }
 
+// An invoice's number identifies it uniquely within its series, and every invoice has
+// one: the farmer is asked before storing an empty or repeated one, and may still do so
+// (a number kept on paper, a document that is no invoice).
+bool Tedok::numberAccepted()
+{
+    gz::Dataset* dok = fdb->qdok;
+    const QString number = m_nr->text().trimmed();
+    if (number.isEmpty())
+        return gz::ask(this, u"Dokument nie ma numeru. Zapisać go bez numeru?"_s);
+    const QString kind = dok->value(u"Typ dokumentu"_s).toString();
+    if (gz::docs::numberTaken(kind, number, dok->value(u"id"_s)))
+        return gz::ask(this, u"Jest już dokument „%1 %2”. Zapisać drugi dokument o tym samym numerze?"_s
+                                 .arg(kind, number));
+    return true;
+}
+
+void Tedok::storePartiesOnOk()
+{
+    gz::Dataset* dok = fdb->qdok;
+    // An invoice names both parties with their addresses as they are at its issue.
+    // A document keeps its seller as first confirmed: the farm's record edited later
+    // changes no document issued before. Its buyer is taken again only when the farmer
+    // picked one in this opening of the editor: what "Klient" shows is what is stored.
+    const gz::docs::Parties now = gz::docs::currentParties();
+    gz::docs::Parties issued = gz::docs::partiesOfCurrentDocument();
+    if (!issued.stored) {
+        gz::docs::storeParties(now);
+    } else if (m_buyerChosen) {
+        issued.buyer = now.buyer;
+        gz::docs::storeParties(issued);
+    }
+    // The buyer's id goes with the stored buyer: a stored id is kept unless the farmer
+    // picked another, so a buyer missing from the contractors never becomes "no buyer".
+    if (dok->hasField(u"idkontr"_s) && (isNew() || m_buyerChosen || dok->value(u"idkontr"_s).isNull()))
+        dok->setValue(u"idkontr"_s, gz::docs::selectedBuyerId());
+}
+
 void Tedok::AdvGlowButton1Click()
 {
     if (!gz::checkDates(this))
+        return;
+    // Asked before anything is written: "Nie" leaves the editor as it was.
+    if (!numberAccepted())
         return;
     gz::Dataset* dok = fdb->qdok;
     // 1. The unbound values and the buyer into the row: a new document takes all the
@@ -236,8 +297,7 @@ void Tedok::AdvGlowButton1Click()
         }
     if (isNew() || unboundChanged(m_zaplata))
         dok->setValue(u"Forma płatności"_s, m_zaplata->currentText());
-    if (dok->hasField(u"idkontr"_s))
-        dok->setValue(u"idkontr"_s, gz::docs::selectedBuyerId());
+    storePartiesOnOk();
 
     // 2.–3. The row and, for a new document, its counter: both stored or neither.
     const gz::docs::Kind* kind = gz::docs::kindOf(dok->value(u"Typ dokumentu"_s).toString());
@@ -278,6 +338,14 @@ void Tedok::AdvGlowButton6Click()
 {
     // A click in the list already took its contractor; "Ok" (or Enter) takes the one
     // current then, however it became current.
-    if (lkontr->pick() == QDialog::Accepted)
+    const QVariant before = gz::docs::selectedBuyerId();
+    const bool picked = lkontr->pick() == QDialog::Accepted;
+    if (picked)
         lkontr->DBAdvGrid1ClickCell();
+    // Picked again, even the same contractor, the buyer is taken as the contractors hold
+    // it now; a click and "Anuluj" count only when they changed the buyer.
+    if (picked || gz::docs::selectedBuyerId() != before) {
+        m_buyerChosen = true;
+        showBuyer();
+    }
 }

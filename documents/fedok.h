@@ -1,9 +1,12 @@
 #pragma once
 #include "common/windows.h"
+#include <optional>
 
 class QComboBox;
 namespace gz {
 class DateBox;
+class DbCheck;
+class DbEdit;
 }
 class QLabel;
 
@@ -22,8 +25,9 @@ public:
     // The current document of the list, its positions already restricted to it.
     int editDocument();
 
-    // "Ok": dates, payment and buyer into the row; the row saved and, for a new
-    // document, its counter advanced, both or neither; then the document printed.
+    // "Ok": an empty or repeated number asked about first; dates, payment, buyer and the
+    // parties as issued into the row; the row saved and, for a new document, its counter
+    // advanced, both or neither; then the document printed.
     void AdvGlowButton1Click() override;
     void AdvGlowButton3Click(); // "Dodaj produkt"
     void AdvGlowButton4Click(); // "Edytuj produkt"
@@ -34,6 +38,8 @@ public:
     QLabel* klient() const { return m_klient; }
     QComboBox* zaplata() const { return m_zaplata; }
     gz::DateBox* picker(int i) const { return m_dates[i]; }
+    gz::DbEdit* podstawa() const { return m_podstawa; }
+    gz::DbCheck* podzielona() const { return m_podzielona; }
 
 protected:
     // An existing document shows its own dates and payment method.
@@ -41,6 +47,17 @@ protected:
 
 private:
     void showBuyer();
+    // Whether the farmer may store the number typed: an empty one, or one another document
+    // of the kind has, only when he says so.
+    bool numberAccepted();
+    // The parties into the row: see AdvGlowButton1Click.
+    void storePartiesOnOk();
+    gz::DbEdit* m_nr;
+    gz::DbEdit* m_podstawa;
+    gz::DbCheck* m_podzielona;
+    // The buyer a stored document was issued to, shown until another is chosen.
+    std::optional<QString> m_storedBuyer;
+    bool m_buyerChosen = false; // a buyer picked in this opening of the editor
     gz::ListPanel* m_positions;
     QLabel* m_klient;
     QComboBox* m_zaplata;

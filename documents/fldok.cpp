@@ -3,6 +3,7 @@
 #include "common/shell.h"
 #include "data/busy.h"
 #include "data/buyer.h"
+#include "data/doclookup.h"
 #include "data/fdb.h"
 #include "data/sqlite.h"
 #include "data/unitofwork.h"
@@ -32,7 +33,11 @@ Tldok::Tldok(QWidget* parent) : gz::ListWindow(parent)
                  {u"Data dostawy"_s, u"Data dostawy"_s, 130},
                  {u"Termin płatności"_s, u"Termin płatności"_s, 130},
                  {u"Forma płatności"_s, u"Forma płatności"_s, 130},
-                 {u"Uwagi"_s, u"Uwagi"_s, 260}};
+                 {u"Uwagi"_s, u"Uwagi"_s, 260},
+                 // The buyer as issued (or, on a document from before, as the contractors
+                 // hold it now) and the amount due, so a document can be found by them.
+                 {u"Nabywca"_s, u"Nabywca"_s, 220, {}, Qt::AlignCenter, -1, [this](int row) { return buyerAt(row); }},
+                 {u"Do zapłaty"_s, u"Do zapłaty"_s, 110, {}, Qt::AlignCenter, 2, [this](int row) { return dueAt(row); }}};
     s.editor = [] { return edok; };
     setup(s);
 
@@ -58,6 +63,57 @@ Tldok::Tldok(QWidget* parent) : gz::ListWindow(parent)
     connect(m_pokaz, &QComboBox::currentIndexChanged, this, [this] { gz::guarded(this, [this] { ComboBox1Change(); }); });
     connect(grid(), &QAbstractItemView::clicked, this, [this] { gz::guarded(this, [this] { DBAdvGrid1Click(); }); });
     resize(1050, 560);
+}
+
+int Tldok::showModal()
+{
+    gz::guarded(this, [this] {
+        // A document started from the menu meanwhile joined the rows shown, whatever kind
+        // "Pokaż" names: the list shows what it says.
+        ComboBox1Change();
+        readTotals();
+    });
+    return gz::ListWindow::showModal();
+}
+
+void Tldok::readTotals()
+{
+    m_due = gz::docs::amountsDue();
+    m_contractors = gz::docs::contractorNames();
+    grid()->datasetModel()->refreshReckoned();
+}
+
+QVariant Tldok::buyerAt(int row) const
+{
+    const gz::Dataset* dok = dataset();
+    const int stored = dok->fieldIndex(u"Nabywca nazwa"_s);
+    if (stored >= 0) {
+        const QVariant name = dok->valueAt(row, stored);
+        // Null on a document from before: it names its buyer by id only.
+        if (!name.isNull())
+            return name.toString();
+        // A document stored with its parties but no buyer has an empty name, not null.
+    }
+    const int idkontr = dok->fieldIndex(u"idkontr"_s);
+    if (idkontr < 0)
+        return {};
+    const QVariant id = dok->valueAt(row, idkontr);
+    if (id.isNull())
+        return {};
+    const auto it = m_contractors.constFind(id.toLongLong());
+    return it == m_contractors.cend() ? QVariant() : QVariant(*it);
+}
+
+QVariant Tldok::dueAt(int row) const
+{
+    const gz::Dataset* dok = dataset();
+    const int idCol = dok->fieldIndex(u"id"_s);
+    if (idCol < 0)
+        return {};
+    const auto it = m_due.constFind(dok->valueAt(row, idCol).toLongLong());
+    if (it == m_due.cend() || !it->has_value())
+        return {};
+    return gz::money::toZloty(**it);
 }
 
 void Tldok::ComboBox1Change()
@@ -93,10 +149,29 @@ void Tldok::AdvGlowButton4Click()
     // The document is shown with the buyer it was stored with.
     if (dok->hasField(u"idkontr"_s))
         gz::docs::selectStoredBuyer(dok->value(u"idkontr"_s));
+    const QVariant id = dok->value(u"id"_s);
     edok->editDocument();
+    // Its positions may have changed in the editor: its amount is read again.
+    if (!id.isNull()) {
+        m_due.insert(id.toLongLong(), gz::docs::amountDue(id.toLongLong()));
+        grid()->datasetModel()->refreshReckoned();
+    }
 }
 
 void Tldok::AdvGlowButton5Click()
+{
+    gz::Dataset* dok = dataset();
+    if (dok->RecordCount() == 0)
+        return;
+    const QString kind = dok->value(u"Typ dokumentu"_s).toString();
+    const QString number = dok->value(u"Nr dokumentu"_s).toString().trimmed();
+    const QString name = number.isEmpty() ? (kind + u" bez numeru"_s).trimmed() : (kind + u' ' + number).trimmed();
+    if (!gz::ask(this, u"Usunąć dokument „%1”?"_s.arg(name)))
+        return;
+    deleteSelected();
+}
+
+void Tldok::deleteSelected()
 {
     gz::Dataset* dok = dataset();
     if (dok->RecordCount() == 0)

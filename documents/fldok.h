@@ -1,5 +1,8 @@
 #pragma once
 #include "common/windows.h"
+#include "data/money.h"
+#include <QHash>
+#include <optional>
 
 class QComboBox;
 
@@ -15,14 +18,25 @@ public:
     void ComboBox1Change();    // "Pokaż": the kind filter
     void DBAdvGrid1Click();    // a row click shows that document's positions
     void AdvGlowButton4Click() override; // "Edytuj dokument"
-    void AdvGlowButton5Click() override; // "Usuń  dokument", with its positions
+    void AdvGlowButton5Click() override; // "Usuń  dokument": asks, then deleteSelected
     void AdvGlowButton6Click() override; // "Drukuj", also run by the editor's "Ok"
     void AdvGlowButton7Click();          // "Eksport KSeF": the structured invoice file
+    // Deletes the selected document with its positions, without asking.
+    void deleteSelected();
+
+    // Shows the kind chosen in "Pokaż" and each document's buyer and amount as they are now.
+    int showModal() override;
 
     QComboBox* pokaz() const { return m_pokaz; }
 
 private:
+    QVariant buyerAt(int row) const;
+    QVariant dueAt(int row) const;
+    // The amounts due and the contractors' names, read once per showing.
+    void readTotals();
     QComboBox* m_pokaz;
+    QHash<qlonglong, std::optional<gz::money::Grosze>> m_due;
+    QHash<qlonglong, QString> m_contractors;
 };
 
 extern Tldok* ldok;

@@ -25,6 +25,8 @@ Tnrdok::Tnrdok(QWidget* parent) : gz::EditorWindow(parent)
         m_counters.push_back(field(p, label, u"DBEdit"_s + QString::number(i), k.counter,
                                    new gz::NumberBox(gz::num::whole(0, 999999999, false))));
     }
+    // What follows each proposed number ("/2014" when left empty).
+    m_ending = field(p, u"Końcówka numeru"_s, u"DBEdit6"_s, u"Końcówka"_s, new gz::DbEdit);
     cancelButton()->hide();
     layout()->setSizeConstraint(QLayout::SetFixedSize); // a fixed dialog
 }
@@ -34,4 +36,5 @@ void Tnrdok::readUnbound()
     const bool row = dataset()->Active() && dataset()->RecordCount() > 0;
     for (gz::NumberBox* c : m_counters)
         c->setReadOnly(!row);
+    m_ending->setReadOnly(!row);
 }

@@ -2,11 +2,12 @@
 #include "common/windows.h"
 
 namespace gz {
+class DbEdit;
 class NumberBox;
 }
 
-// "Numeracja ostatnich dokumentów": the next number of each document kind, edited in
-// the one row of the numbering table. It has "Ok" only: there is nothing to cancel.
+// "Numeracja ostatnich dokumentów": the next number of each document kind and the ending
+// written after each, edited in the one row of the numbering table. It has "Ok" only: there is nothing to cancel.
 class Tnrdok : public gz::EditorWindow
 {
     Q_OBJECT
@@ -22,6 +23,7 @@ protected:
 
 private:
     std::vector<gz::NumberBox*> m_counters;
+    gz::DbEdit* m_ending;
 };
 
 extern Tnrdok* nrdok;

@@ -21,18 +21,6 @@ Tkopie* kopie = nullptr;
 
 namespace {
 
-bool ask(QWidget* parent, const QString& text)
-{
-    QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), text, QMessageBox::NoButton,
-                    parent ? parent->window() : nullptr);
-    box.setObjectName(u"questionBox"_s);
-    QPushButton* yes = box.addButton(u"Tak"_s, QMessageBox::YesRole);
-    QPushButton* no = box.addButton(u"Nie"_s, QMessageBox::NoRole);
-    box.setDefaultButton(no);
-    box.exec();
-    return box.clickedButton() == yes;
-}
-
 QString shownDate(const QDateTime& when)
 {
     return QLocale().toString(when, QLocale::ShortFormat);
@@ -142,7 +130,7 @@ void Tkopie::PrzywrocClick()
         return;
     }
     const gz::BackupCopy copy = *c;
-    if (!ask(this, u"Przywrócić kopię z %1?\nObecne dane zostaną najpierw skopiowane do folderu „kopie”, "
+    if (!gz::ask(this, u"Przywrócić kopię z %1?\nObecne dane zostaną najpierw skopiowane do folderu „kopie”, "
                    "a potem zastąpione danymi z wybranej kopii."_s.arg(shownDate(copy.when))))
         return;
     reopenAfter([&copy] { gz::Backups(gz::appFolder()).restore(copy); });
@@ -192,7 +180,7 @@ void Tkopie::atStart(QWidget* parent)
         const std::optional<gz::BackupCopy> good = backups.newestGood(file);
         bool restored = false;
         if (good
-            && ask(parent, u"Plik %1 jest uszkodzony (%2).\nCzy przywrócić go z najnowszej dobrej kopii zapasowej z %3? "
+            && gz::ask(parent, u"Plik %1 jest uszkodzony (%2).\nCzy przywrócić go z najnowszej dobrej kopii zapasowej z %3? "
                            "Uszkodzony plik zostanie zachowany obok."_s.arg(file, why, shownDate(good->when))))
             restored = gz::guarded(parent, [&] { backups.restoreFile(*good, file); });
         if (!restored) {

@@ -1,6 +1,7 @@
 #include "people/flkontr.h"
 #include "common/guard.h"
 #include "data/buyer.h"
+#include "data/doclookup.h"
 #include "data/fdb.h"
 #include "people/fdkontr.h"
 #include <QGuiApplication>
@@ -60,4 +61,25 @@ void Tlkontr::AdvGlowButton4Click()
     if (dataset()->RecordCount() > 0 && dkontr)
         dkontr->showRole(dataset()->value(u"typ"_s));
     gz::ListWindow::AdvGlowButton4Click();
+}
+
+void Tlkontr::AdvGlowButton5Click()
+{
+    gz::Dataset* q = dataset();
+    if (q->RecordCount() == 0)
+        return;
+    // A document names its buyer by id: deleting the contractor would strip the buyer
+    // from every document that names him, and a later "Ok" would store that for good.
+    const QVariant id = q->value(u"id"_s);
+    if (!id.isNull()) {
+        const auto docs = gz::docs::documentsOfBuyer(id.toLongLong());
+        if (!docs.empty()) {
+            const int n = int(docs.size());
+            const QString on = n == 1 ? u"na 1 dokumencie"_s : u"na %1 dokumentach"_s.arg(n);
+            gz::message(this, u"Kontrahent jest nabywcą %1 (%2); nie usunięto."_s.arg(on, gz::docs::listOf(docs)),
+                        gz::MessageIcon::Warning);
+            return;
+        }
+    }
+    gz::ListWindow::AdvGlowButton5Click();
 }

@@ -14,6 +14,8 @@ public:
 
     int showModal() override; // maximised
     void AdvGlowButton4Click() override; // "Edytuj kontrahenta": the editor shows the stored role
+    // "Usuń  kontrahenta": refused while a sales document names the contractor as its buyer.
+    void AdvGlowButton5Click() override;
 };
 
 extern Tlkontr* lkontr;

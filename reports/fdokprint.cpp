@@ -2,6 +2,7 @@
 #include "data/fdb.h"
 #include "data/money.h"
 #include "data/numbers.h"
+#include "data/parties.h"
 #include <QDateTime>
 #include <QLocale>
 #include <cmath>
@@ -101,19 +102,16 @@ DocumentPrint documentFromDataModule(const QString& title, bool rr)
     d.uwagi = text(dok->valueOrNull(u"Uwagi"_s));
     d.termin = dateText(dok->valueOrNull(u"Termin płatności"_s));
 
-    const gz::Dataset* farm = fdb->qgosp;
-    auto f = [farm](const char16_t* c) { return text(farm->valueOrNull(QString::fromUtf16(c))); };
-    // The RR invoice names the farmer by the number kept for it, or else by the PESEL.
-    QString id = f(u"nip/pesel");
-    if (id.isEmpty())
-        id = f(u"pesel");
-    d.seller = {f(u"nazwa"), f(u"kod") + u' ' + f(u"ulica"),
-                rr ? u"Pesel/nr dow. "_s + id + u' ' + f(u"nrdowodu") : u"NIP "_s + f(u"nip"),
-                u"konto "_s + f(u"konto")};
-
-    const gz::Dataset* buyer = fdb->qkontrdok;
-    auto b = [buyer](const char16_t* c) { return text(buyer->valueOrNull(QString::fromUtf16(c))); };
-    d.buyer = {b(u"Nazwa"), b(u"Kod") + u' ' + b(u"Ulica"), b(u"NIP")};
+    // The parties as the document was issued to them; a document from before prints
+    // today's farm record and buyer selection. The RR invoice names the farmer by the
+    // number kept for it, or else by the PESEL (the parties hold whichever it is).
+    const gz::docs::Parties parties = gz::docs::partiesOfCurrentDocument();
+    const gz::docs::Party& seller = parties.seller;
+    d.seller = {seller.nazwa, seller.kod + u' ' + seller.ulica,
+                rr ? u"Pesel/nr dow. "_s + seller.pesel + u' ' + seller.nrDowodu : u"NIP "_s + seller.nip,
+                u"konto "_s + seller.konto};
+    const gz::docs::Party& buyer = parties.buyer;
+    d.buyer = {buyer.nazwa, buyer.kod + u' ' + buyer.ulica, buyer.nip};
 
     const gz::Dataset* zest = fdb->qzest;
     d.positions = std::make_shared<TextRows>(QStringList {u"lp"_s, u"nazwa"_s, u"pkwiu"_s, u"ilosc"_s, u"jm"_s,

@@ -50,7 +50,7 @@ const Box kBoxes[] = {
     {u"szppol"_s, u"DateTimePicker2"_s, {}, false, u"prace"_s, u"dataz"_s,
      u"insert into prace (Nazwa, datar, dataz) values ('Orka', '2001-02-01', '2001-02-03')"_s},
     {u"edok"_s, u"DateTimePicker3"_s, {}, true, u"dokumenty"_s, u"\"Termin płatności\""_s,
-     u"insert into dokumenty (\"Typ dokumentu\", \"Termin płatności\") values ('Rachunek', '2001-02-03')"_s},
+     u"insert into dokumenty (\"Typ dokumentu\", \"Nr dokumentu\", \"Termin płatności\") values ('Rachunek', '1/2014', '2001-02-03')"_s},
     {u"plan"_s, u"DateTimePicker2"_s, {}, false, u"plan2"_s, u"stop"_s, {}},
 };
 
@@ -334,7 +334,7 @@ void TestDates::untouchedUnboundFieldsKeepTheirBytes_data()
     QTest::newRow("work without an end") << u"szppol"_s << false << u"prace"_s << u"dataz"_s << work.arg(u"datar"_s, u"'2014-04-10'"_s);
     QTest::newRow("work start with a time") << u"szppol"_s << false << u"prace"_s << u"datar"_s
                                             << work.arg(u"datar"_s, u"'2014-04-10 08:30:00'"_s);
-    const QString doc = u"insert into dokumenty (\"Typ dokumentu\", %1) values ('Rachunek', %2)"_s;
+    const QString doc = u"insert into dokumenty (\"Typ dokumentu\", \"Nr dokumentu\", %1) values ('Rachunek', '1/2014', %2)"_s;
     QTest::newRow("payment not UTF-8") << u"edok"_s << true << u"dokumenty"_s << u"\"Forma płatności\""_s
                                        << doc.arg(u"\"Forma płatności\""_s, notUtf8);
     QTest::newRow("document without a due date") << u"edok"_s << true << u"dokumenty"_s << u"\"Termin płatności\""_s

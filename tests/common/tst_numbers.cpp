@@ -17,6 +17,7 @@
 #include <QClipboard>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QCheckBox>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -294,6 +295,8 @@ private slots:
                 const gz::ColType t = ds->fieldType(ds->fieldIndex(link->field()));
                 if (t != gz::ColType::Integer && t != gz::ColType::Real)
                     continue;
+                if (qobject_cast<QCheckBox*>(link->parent()))
+                    continue; // a 0/1 mark is a check box, not a number typed
                 ++bound;
                 if (!qobject_cast<gz::NumberBox*>(link->parent()))
                     wrong << e.name + u'.' + link->parent()->objectName() + u" ("_s + link->field() + u')';

@@ -38,6 +38,13 @@ void inList(const std::function<void(QWidget* list)>& step)
     ldok->showModal();
 }
 
+// "Usuń  dokument" in the list, its question answered "Tak".
+void deleteConfirmed(QWidget* list)
+{
+    onModal([](QWidget* box) { click(box, u"Tak"_s); });
+    click(list, u"Usuń  dokument"_s);
+}
+
 } // namespace
 
 class TestDocuments : public QObject
@@ -92,7 +99,7 @@ void TestDocuments::windowsAndMenu()
     QCOMPARE(ldok->windowTitle(), u"Lista dokumentów sprzedaży"_s);
     QCOMPARE(headers(ldok->grid()), (QStringList {u"Nr dokumentu"_s, u"Typ dokumentu"_s, u"Data wystawienia"_s,
                                                   u"Data dostawy"_s, u"Termin płatności"_s, u"Forma płatności"_s,
-                                                  u"Uwagi"_s}));
+                                                  u"Uwagi"_s, u"Nabywca"_s, u"Do zapłaty"_s}));
     QStringList entries;
     for (int i = 0; i < ldok->pokaz()->count(); ++i)
         entries << ldok->pokaz()->itemText(i);
@@ -369,7 +376,10 @@ void TestDocuments::numberingWithoutRowOrCounter()
         onModal([&](QWidget* ed) {
             offered = fieldByLabel(ed, u"Nr dokumentu"_s)->property("text").toString();
             addPosition(ed, u"Siano"_s, u"1"_s, u"1"_s);
-            expectPrint(printed);
+            onModal([&](QWidget* question) { // stored without a number, as the farmer chose
+                expectPrint(printed);
+                click(question, u"Tak"_s);
+            });
             click(ed, u"Ok"_s);
         });
         p.command(u"faktura"_s);
@@ -753,8 +763,8 @@ void TestDocuments::deleteTakesPositionsAlong()
     QStringList shown;
     inList([&](QWidget* list) {
         clickRow(ldok->grid(), 1);
-        click(list, u"Usuń  dokument"_s);
-        click(list, u"Usuń  dokument"_s);
+        deleteConfirmed(list);
+        deleteConfirmed(list);
         shown = messagesWhile([&] { click(list, u"Usuń  dokument"_s); }); // empty: nothing happens
         QCOMPARE(ldok->grid()->model()->rowCount(), 0);
     });
@@ -780,7 +790,7 @@ void TestDocuments::deleteTakesPositionsWrittenElsewhere()
         clickRow(ldok->grid(), 1);
         const QVariant idd = sqlValue(p.lumivara(), u"select id from dokumenty where \"Nr dokumentu\" = '2/2014'"_s);
         sqlExec(p.lumivara(), u"insert into zestaw (idd, Nazwa) values (?, 'Obcy')"_s, {idd});
-        click(list, u"Usuń  dokument"_s);
+        deleteConfirmed(list);
         shownAfter = fdb->qzest->RecordCount();
     });
     QCOMPARE(shownAfter, 0);
@@ -1019,7 +1029,14 @@ void TestDocuments::lockedDeleteKeepsDocument()
         clickRow(ldok->grid(), 0);
         {
             WriteLock lock(p.lumivara());
-            shown = messagesWhile([&] { click(list, u"Usuń  dokument"_s); });
+            onModal([&](QWidget* question) {
+                onModal([&](QWidget* box) { // the refusal, told once "Tak" is clicked
+                    shown << qobject_cast<QMessageBox*>(box)->text();
+                    qobject_cast<QMessageBox*>(box)->done(QMessageBox::Ok);
+                });
+                click(question, u"Tak"_s);
+            });
+            click(list, u"Usuń  dokument"_s);
         }
         listed = ldok->grid()->model()->rowCount();
         onModal([&](QWidget* ed) {
@@ -1037,7 +1054,7 @@ void TestDocuments::lockedDeleteKeepsDocument()
     QVERIFY(printed.previewShown);
     inList([&](QWidget* list) {
         clickRow(ldok->grid(), 0);
-        click(list, u"Usuń  dokument"_s);
+        deleteConfirmed(list);
     });
     QCOMPARE(sqlValue(p.lumivara(), u"select count(*) from dokumenty"_s).toInt(), 0);
     QCOMPARE(sqlValue(p.lumivara(), u"select count(*) from zestaw"_s).toInt(), 0);

@@ -293,6 +293,45 @@ private slots:
         QCOMPARE(fdb->qkontrdok->filter(), filter);
     }
 
+    void buyerOfDocumentsNotDeleted_data()
+    {
+        QTest::addColumn<int>("documents"); // documents naming the first contractor as buyer
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("none") << 0 << QString();
+        QTest::newRow("one") << 1 << u"Kontrahent jest nabywcą na 1 dokumencie (Faktura Vat 1/2014); nie usunięto."_s;
+        QTest::newRow("seven")
+            << 7
+            << u"Kontrahent jest nabywcą na 7 dokumentach (Faktura Vat 1/2014, Faktura Vat 2/2014, Faktura Vat "
+               "3/2014, Faktura Vat 4/2014, Faktura Vat 5/2014, …); nie usunięto."_s;
+    }
+
+    // A contractor who is the buyer of a document stays, and so does the document's buyer;
+    // another contractor's documents do not hold him.
+    void buyerOfDocumentsNotDeleted()
+    {
+        QFETCH(int, documents);
+        QFETCH(QString, shown);
+        Fixture f;
+        const qlonglong id = f.idOf(kSeed[0].name), other = f.idOf(kSeed[1].name);
+        const QString insert = u"insert into dokumenty (\"Typ dokumentu\", \"Nr dokumentu\", idkontr) "
+                               "values (?, ?, ?)"_s;
+        sqlExec(f.lumivara(), insert, {u"Rachunek"_s, u"9/2014"_s, other});
+        for (int i = 1; i <= documents; ++i)
+            sqlExec(f.lumivara(), insert, {u"Faktura Vat"_s, u"%1/2014"_s.arg(i), id});
+        QStringList messages;
+        onModal([&](QWidget* list) {
+            clickRow(0);
+            messages = messagesWhile([&] { click(list, u"Usuń  kontrahenta"_s); });
+            click(list, u"Ok"_s);
+        });
+        lkontr->showModal();
+        QCOMPARE(messages, shown.isEmpty() ? QStringList() : QStringList {shown});
+        QCOMPARE(sqlValue(f.agro(), u"select count(*) from kontrahent where id = ?"_s, {id}).toInt(), documents ? 1 : 0);
+        QCOMPARE(lkontr->dataset()->RecordCount(), documents ? 3 : 2);
+        QCOMPARE(sqlValue(f.lumivara(), u"select count(*) from dokumenty where idkontr = ?"_s, {id}).toInt(), documents);
+        QCOMPARE(sqlValue(f.lumivara(), u"select count(*) from dokumenty where idkontr = ?"_s, {other}).toInt(), 1);
+    }
+
     void editShowsStoredRole_data()
     {
         QTest::addColumn<int>("row");
