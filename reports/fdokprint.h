@@ -1,4 +1,5 @@
 #pragma once
+#include "data/money.h"
 #include "reports/report.h"
 #include <QStringList>
 #include <memory>
@@ -50,6 +51,7 @@ struct DocumentPrint {
     QString razemNetto, razemVat, razemBrutto;
     double sumNetto = 0, sumVat = 0, sumBrutto = 0; // the same as numbers
     QString uwagi, doZaplaty, slownie, termin;
+    money::Totals totals; // the figures above in grosze
 };
 
 // The printed document as the data module holds it now: the current row of `qdok`, the
