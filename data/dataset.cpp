@@ -102,7 +102,9 @@ void Dataset::Open()
             Column col;
             col.name = QString::fromUtf8(sqlite3_column_name(st.handle(), c + 1));
             col.key = col.name.toLower();
-            col.type = columnType(sqlite3_column_decltype(st.handle(), c + 1));
+            col.type = m_opt.untypedColumns.contains(col.key)
+                ? ColType::Other
+                : columnType(sqlite3_column_decltype(st.handle(), c + 1));
             m_colIndex.insert(col.key, c);
             names << col.name;
             m_cols.push_back(std::move(col));

@@ -37,6 +37,9 @@ public:
         bool orderOnOpenOnly = false; // sorted when read; a stored row keeps its place until the next open
         bool filterCaseInsensitive = false;
         bool filterNoPartial = false; // a trailing '*' in a filter text is then an ordinary character
+        // Columns (lower case) that take a value as given, whatever the declared type: a
+        // VAT rate is a whole percent or a mark such as "zw".
+        QStringList untypedColumns;
     };
 
     Dataset(const QString& name, Connection* conn, Kind kind, const QString& statementOrTable,

@@ -94,7 +94,9 @@ Tfdb::Tfdb(QObject* parent) : QObject(parent)
     qkontrdok = agro("qkontrdok", Q, u"select * from kontrahent"_s, C);
 
     qdok = docs("qdok", Q, u"select * from dokumenty"_s, I, dok);
-    qzest = docs("qzest", Q, u"select * from zestaw"_s, I, byId);
+    Dataset::Options zest = byId;
+    zest.untypedColumns = {u"vat"_s};
+    qzest = docs("qzest", Q, u"select * from zestaw"_s, I, zest);
     qnrdok = docs("qnrdok", Q, u"select * from nr"_s, I);
     tvaty = docs("tvaty", T, u"Vaty"_s, I, byId);
     // Never opened; kept out of the opening list.

@@ -1,4 +1,5 @@
 #include "data/money.h"
+#include "data/dataset.h"
 #include "data/dberror.h"
 #include "data/numbers.h"
 #include <QLocale>
@@ -180,6 +181,27 @@ QString text(Grosze g, bool grouping)
 Grosze fromZloty(double zl)
 {
     return Grosze(std::llround(zl * 100.0));
+}
+
+std::vector<Line> linesOf(const Dataset* positions)
+{
+    std::vector<Line> out;
+    if (!positions || !positions->Active())
+        return out;
+    const int cPrice = positions->fieldIndex(u"Cena netto"_s), cQty = positions->fieldIndex(u"Ilość"_s),
+              cVat = positions->fieldIndex(u"Vat"_s);
+    if (cPrice < 0 || cQty < 0 || cVat < 0)
+        throw DbError(u"Tabela pozycji dokumentu nie ma kolumn ceny, ilości i stawki"_s);
+    const int n = positions->RecordCount();
+    out.reserve(size_t(n));
+    for (int i = 0; i < n; ++i) {
+        const QVariant vat = positions->valueAt(i, cVat);
+        const std::optional<Rate> rate = rateOf(vat);
+        if (!rate)
+            throw DbError(u"Pozycja %1 ma nieznaną stawkę VAT „%2”; popraw ją w dokumencie."_s.arg(i + 1).arg(vat.toString()));
+        out.push_back({positions->valueAt(i, cPrice).toDouble(), positions->valueAt(i, cQty).toDouble(), *rate});
+    }
+    return out;
 }
 
 } // namespace gz::money

@@ -10,6 +10,10 @@
 #include <optional>
 #include <vector>
 
+namespace gz {
+class Dataset;
+}
+
 namespace gz::money {
 
 using Grosze = std::int64_t;
@@ -64,5 +68,10 @@ QString text(Grosze g, bool grouping = true);
 inline double toZloty(Grosze g) { return double(g) / 100.0; }
 // A stored złoty value (a whole number of grosze held in a double) back in grosze.
 Grosze fromZloty(double zl);
+
+// The visible rows of a positions dataset (over `zestaw`) as lines: "Cena netto",
+// "Ilość" and `Vat`, an empty price or quantity counting as 0. Throws DbError naming the
+// position when its rate is not one `rateOf` reads.
+std::vector<Line> linesOf(const Dataset* positions);
 
 } // namespace gz::money

@@ -113,119 +113,21 @@ bool locate(Dataset* ds, const QString& column, const QVariant& value)
 
 // ---------------------------------------------------------------- VAT summary
 
-Money4 toMoney4(double zl)
-{
-    // nearbyint rounds in the default mode: to nearest, ties to even.
-    return Money4(std::nearbyint(zl * 10000.0));
-}
-
-int64_t roundToGrosze(Money4 total)
-{
-    // 100 units of 1/10000 zł make a grosz.
-    int64_t q = total / 100;
-    int64_t r = total % 100;
-    if (r < 0) { // floor division
-        r += 100;
-        q -= 1;
-    }
-    if (r > 50 || (r == 50 && (q & 1)))
-        ++q;
-    return q;
-}
-
-namespace {
-
-// A stored rate as a number, when it is one.
-std::optional<double> rateOf(const QVariant& v)
-{
-    if (v.isNull() || !v.isValid())
-        return std::nullopt;
-    bool ok = false;
-    const double d = v.metaType().id() == QMetaType::QString ? v.toString().trimmed().toDouble(&ok) : v.toDouble(&ok);
-    if (!ok || !std::isfinite(d))
-        return std::nullopt;
-    return d;
-}
-
-QString rateText(double r)
-{
-    if (r == std::trunc(r) && std::abs(r) < 1e15)
-        return QString::number(qlonglong(r));
-    return QString::number(r, 'g', 15);
-}
-
-} // namespace
-
-Summary summarize(const std::vector<Position>& positions)
+Summary summarize(const std::vector<money::Line>& lines)
 {
     Summary s;
-    // The five numbered rates in their printed order; any other rate after them.
-    static const double numbered[] = {23, 8, 5, 3, 0};
-    std::vector<SummaryRow> fixed(std::size(numbered));
-    for (size_t i = 0; i < fixed.size(); ++i)
-        fixed[i].vat = rateText(numbered[i]);
-    std::map<double, SummaryRow> others;
-    std::map<int, SummaryRow> marks; // in the order zw, np, oo
-    // Held below the largest document total, the sum in 1/10000 zł never overflows and
-    // the total stays exact to the grosz; a document past it is refused, not misprinted.
-    constexpr double limit = num::kMaxDocumentTotal;
-    auto tooLarge = [] {
-        return DbError(u"Suma dokumentu przekracza %1 zł; podziel go na mniejsze dokumenty."_s.arg(num::shortest(limit)));
-    };
-    for (const Position& p : positions) {
-        if (!(std::abs(p.brutto) <= limit))
-            throw tooLarge();
-        s.total += toMoney4(p.brutto);
-        if (std::abs(double(s.total)) > limit * 10000.0)
-            throw tooLarge();
-        // A mark where no rate applies ("zw", "np", "oo") has a row of its own.
-        const auto mark = gz::money::rateOf(p.vat);
-        SummaryRow* row = nullptr;
-        if (mark && !mark->taxed()) {
-            row = &marks[mark->kind];
-            row->vat = mark->text();
-        }
-        // A position without a rate carries no VAT: it is summed with the 0 % rate.
-        const double r = rateOf(p.vat).value_or(0.0);
-        for (size_t i = 0; i < fixed.size() && !row; ++i)
-            if (numbered[i] == r)
-                row = &fixed[i];
-        if (!row) {
-            row = &others[r];
-            row->vat = rateText(r);
-        }
-        row->wartn += p.netto;
-        row->kwvat += p.vatAmount;
-        row->wartb += p.vatAmount + p.netto;
-    }
-    for (const SummaryRow& r : fixed)
-        if (r.wartb != 0)
-            s.rows.push_back(r);
-    for (const auto& [rate, r] : others)
-        if (r.wartb != 0)
-            s.rows.push_back(r);
-    for (const auto& [kind, r] : marks)
-        if (r.wartb != 0)
-            s.rows.push_back(r);
-    s.kwota = double(roundToGrosze(s.total)) / 100.0;
+    // Each line's net in grosze, the tax on each rate's net sum, half a grosz and more
+    // rounding up; the amount due is the sum of the rate rows.
+    s.totals = money::compute(lines);
+    for (const money::RateTotals& r : s.totals.rates)
+        s.rows.push_back({r.rate.text(), money::toZloty(r.net), money::toZloty(r.vat), money::toZloty(r.gross)});
+    s.kwota = money::toZloty(s.totals.gross);
     return s;
 }
 
-std::vector<Position> positionsOf(const Dataset* zest)
+std::vector<money::Line> positionsOf(const Dataset* zest)
 {
-    std::vector<Position> out;
-    const int n = zest->RecordCount();
-    out.reserve(size_t(n));
-    const int cVat = zest->fieldIndex(u"Vat"_s);
-    const int cNet = zest->fieldIndex(u"Wartość netto"_s);
-    const int cKw = zest->fieldIndex(u"Wartość VAT"_s);
-    const int cBr = zest->fieldIndex(u"Wartość brutto"_s);
-    if (cVat < 0 || cNet < 0 || cKw < 0 || cBr < 0)
-        throw DbError(u"Tabela pozycji dokumentu nie ma kolumn wartości"_s);
-    for (int i = 0; i < n; ++i)
-        out.push_back({zest->valueAt(i, cVat), zest->valueAt(i, cNet).toDouble(), zest->valueAt(i, cKw).toDouble(),
-                       zest->valueAt(i, cBr).toDouble()});
-    return out;
+    return money::linesOf(zest);
 }
 
 void writeSummary(const Summary& s)

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QVariant>
+#include "data/money.h"
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -43,34 +44,22 @@ bool locate(Dataset* ds, const QString& column, const QVariant& value);
 
 // ---------------------------------------------------------------- VAT summary
 
-// Money held to 1/10000 zł, as the document total is summed.
-using Money4 = int64_t;
-// A value in złoty taken to 1/10000 zł, half a unit to the even one.
-Money4 toMoney4(double zl);
-// A total in 1/10000 zł rounded to whole grosze, half a grosz to the even grosz.
-int64_t roundToGrosze(Money4 total);
-
+// A document's figures: each position, each rate used and the totals in whole grosze
+// (gz::money::compute), with the rate rows as the summary table keeps them.
 struct SummaryRow {
-    QString vat; // the rate as printed: "23", "8", …, or another whole number
-    double wartn = 0, kwvat = 0, wartb = 0;
+    QString vat; // the rate as printed: "23", "8", …, "zw", "np", "oo"
+    double wartn = 0, kwvat = 0, wartb = 0; // złoty, whole grosze
 };
 struct Summary {
-    std::vector<SummaryRow> rows; // only rates with a non-zero gross sum, in print order
-    Money4 total = 0;             // gross total, summed in 1/10000 zł in id order
-    double kwota = 0;             // the total rounded to grosze
+    money::Totals totals;
+    std::vector<SummaryRow> rows; // one per rate used, in print order
+    double kwota = 0;             // the amount due (the total gross) in złoty
 };
-// A position: its rate (null when none was stored) and its three stored values.
-struct Position {
-    QVariant vat;
-    double netto = 0, vatAmount = 0, brutto = 0;
-};
-// Sums the positions by rate: the five numbered rates first (23, 8, 5, 3, 0), then every
-// other rate in ascending order; "zw." and "np." never receive a position.
-Summary summarize(const std::vector<Position>& positions);
+Summary summarize(const std::vector<money::Line>& lines);
 // The visible positions of `zest` (a dataset over `zestaw`), in its order.
-std::vector<Position> positionsOf(const Dataset* zest);
+std::vector<money::Line> positionsOf(const Dataset* zest);
 
-// Rewrites the summary table with `s` and the total in words, in one unit of work.
+// Rewrites the summary table with `s` and the amount due in words, in one unit of work.
 void writeSummary(const Summary& s);
 
 // ---------------------------------------------------------------- printout

@@ -3,6 +3,8 @@
 #include "common/numberbox.h"
 #include "common/guard.h"
 #include "data/fdb.h"
+#include "data/money.h"
+#include "data/numbers.h"
 #include "documents/dokumenty.h"
 #include <QFormLayout>
 #include <cmath>
@@ -11,6 +13,23 @@
 using namespace Qt::Literals::StringLiterals;
 
 Tdprod* dprod = nullptr;
+
+namespace {
+
+// Today's rates, then the marks of a position without a rate: exempt, not taxed in
+// Poland, reverse charge. Any other whole percent may still be typed.
+const QStringList kRates {u"23"_s, u"8"_s, u"5"_s, u"0"_s, u"zw"_s, u"np"_s, u"oo"_s};
+// A flat-rate farmer's RR invoice carries only the flat-rate VAT refund of 7 %.
+const QStringList kRrRates {u"7"_s};
+constexpr int kRrPercent = 7;
+
+bool currentIsRr()
+{
+    const gz::Dataset* dok = fdb->qdok;
+    return dok->Active() && dok->RecordCount() > 0 && dok->value(u"Typ dokumentu"_s).toString() == u"Faktura RR"_s;
+}
+
+} // namespace
 
 Tdprod::Tdprod(QWidget* parent) : gz::EditorWindow(parent)
 {
@@ -28,7 +47,7 @@ Tdprod::Tdprod(QWidget* parent) : gz::EditorWindow(parent)
     m_stawka->setObjectName(u"ComboBox1"_s);
     m_stawka->setEditable(true);
     m_stawka->setInsertPolicy(QComboBox::NoInsert);
-    m_stawka->addItems({u"23"_s, u"8"_s, u"5"_s, u"3"_s, u"0"_s});
+    m_stawka->addItems(kRates);
     m_stawka->setCurrentIndex(0);
     addRow(p, u"Stavka Vat"_s, m_stawka);
     auto* ilosc = new gz::NumberBox(gz::num::quantity());
@@ -39,9 +58,23 @@ Tdprod::Tdprod(QWidget* parent) : gz::EditorWindow(parent)
 
 void Tdprod::readUnbound()
 {
+    // The list offers the rates of the document's kind; the box keeps the rate last
+    // chosen on other documents for the next one of them.
+    const bool rr = currentIsRr();
+    if (rr != m_rr) {
+        if (!m_rr)
+            m_lastRate = m_stawka->currentText();
+        m_stawka->clear();
+        m_stawka->addItems(rr ? kRrRates : kRates);
+        m_stawka->setEditText(rr ? kRrRates.front() : m_lastRate);
+        m_rr = rr;
+    }
     gz::Dataset* ds = dataset();
-    if (ds->state() == gz::Dataset::dsInsert || ds->RecordCount() == 0)
+    if (ds->state() == gz::Dataset::dsInsert || ds->RecordCount() == 0) {
+        if (rr)
+            m_stawka->setEditText(kRrRates.front());
         return;
+    }
     const QVariant vat = ds->value(u"Vat"_s);
     if (!vat.isNull())
         m_stawka->setEditText(vat.toString());
@@ -49,14 +82,22 @@ void Tdprod::readUnbound()
 
 void Tdprod::AdvGlowButton1Click()
 {
-    // 1. The rate, a whole number of percent: nothing is written when it is not one.
-    const gz::num::Reading rate = gz::num::parse(m_stawka->currentText(), gz::num::whole(0, 100, false), u"Stawka VAT"_s);
-    if (!rate.ok) {
-        gz::message(this, rate.message, gz::MessageIcon::Information, u"inputBox"_s);
+    // 1. The rate: a whole percent from 0 to 100 or a mark; nothing is written otherwise.
+    const QString typed = m_stawka->currentText().trimmed();
+    const std::optional<gz::money::Rate> rate = gz::money::rateOf(typed);
+    QString refusal;
+    if (!rate)
+        refusal = typed.isEmpty()
+            ? u"Stawka VAT: podaj liczbę całkowitą od 0 do 100 albo „zw”, „np”, „oo”."_s
+            : u"Stawka VAT: „%1” nie jest stawką. Podaj liczbę całkowitą od 0 do 100 albo „zw”, „np”, „oo”."_s.arg(typed);
+    else if (currentIsRr() && !(rate->taxed() && rate->percent == kRrPercent))
+        refusal = u"Stawka VAT: na fakturze RR rolnik ryczałtowy dolicza tylko zryczałtowany zwrot podatku 7%; "
+                  "inna stawka jest niedozwolona."_s;
+    if (!refusal.isEmpty()) {
+        gz::message(this, refusal, gz::MessageIcon::Information, u"inputBox"_s);
         m_stawka->setFocus();
         return;
     }
-    const qlonglong r = rate.value.toLongLong();
     // Price and quantity as the row holds them: typed by the farmer (read by the boxes
     // before this ran) or as stored, never rewritten.
     gz::Dataset* ds = dataset();
@@ -76,12 +117,16 @@ void Tdprod::AdvGlowButton1Click()
     const auto ilosc = stored(m_ilosc, u"Ilość"_s);
     if (!ilosc)
         return;
-    // 2. Unrounded, in this order: price times rate over a hundred, times quantity.
-    const double kwotaVat = *cena * double(r) / 100 * *ilosc;
-    const double netto = *cena * *ilosc;
-    if (!(std::abs(netto + kwotaVat) <= gz::num::kMaxAmount)) {
+    // 2. The line's figures as the invoice prints them: the net value rounded to grosze,
+    // the line's share of the tax, the two added; half a grosz and more rounds up.
+    const double bound = gz::num::kMaxAmount;
+    // Checked roughly before reckoning in grosze, exactly after.
+    const bool small = std::abs(*cena * *ilosc) <= 2 * bound;
+    const gz::money::Grosze netto = small ? gz::money::lineNet(*cena, *ilosc) : 0;
+    const gz::money::Grosze kwotaVat = small ? gz::money::taxOf(netto, *rate) : 0;
+    if (!small || std::abs(netto + kwotaVat) > gz::money::Grosze(bound) * 100) {
         gz::message(this, u"Wartość pozycji: najwyżej %1 zł brutto. Zmniejsz cenę albo ilość."_s
-                              .arg(gz::num::shortest(gz::num::kMaxAmount)),
+                              .arg(gz::num::shortest(bound)),
                     gz::MessageIcon::Information, u"inputBox"_s);
         m_ilosc->setFocus();
         return;
@@ -90,10 +135,11 @@ void Tdprod::AdvGlowButton1Click()
     if (!ds->isEditing())
         ds->Edit();
     ds->setValue(u"idd"_s, fdb->qdok->value(u"id"_s));
-    ds->setValue(u"Wartość VAT"_s, kwotaVat);
-    ds->setValue(u"Wartość netto"_s, netto);
-    ds->setValue(u"Vat"_s, r);
-    ds->setValue(u"Wartość brutto"_s, netto + kwotaVat);
+    ds->setValue(u"Wartość VAT"_s, gz::money::toZloty(kwotaVat));
+    ds->setValue(u"Wartość netto"_s, gz::money::toZloty(netto));
+    // A percent as a whole number, a mark as its text.
+    ds->setValue(u"Vat"_s, rate->taxed() ? QVariant(qlonglong(rate->percent)) : QVariant(rate->text()));
+    ds->setValue(u"Wartość brutto"_s, gz::money::toZloty(netto + kwotaVat));
     // 4. Saved; a refusal is shown and the window stays open.
     ds->Post();
     done(QDialog::Accepted);

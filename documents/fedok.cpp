@@ -6,6 +6,8 @@
 #include "data/doclookup.h"
 #include "data/fdb.h"
 #include "data/parties.h"
+#include "data/dberror.h"
+#include "data/money.h"
 #include "data/unitofwork.h"
 #include "data/values.h"
 #include "documents/dokumenty.h"
@@ -30,6 +32,47 @@ bool isNew()
 {
     return gz::mainWindowState().nowa == 1;
 }
+
+// The running net, VAT and gross of the positions shown, reckoned as the printout
+// reckons them; its text is its accessible name. Hidden, it waits until it is shown.
+class TotalLabel : public QLabel
+{
+public:
+    explicit TotalLabel(QWidget* parent) : QLabel(parent)
+    {
+        setObjectName(u"LabelRazem"_s);
+        setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        setTextInteractionFlags(Qt::TextSelectableByMouse);
+    }
+    void follow()
+    {
+        if (isVisible())
+            refresh();
+    }
+
+protected:
+    void showEvent(QShowEvent* e) override
+    {
+        refresh();
+        QLabel::showEvent(e);
+    }
+
+private:
+    void refresh()
+    {
+        QString t;
+        try {
+            const gz::money::Totals sum = gz::money::compute(gz::money::linesOf(fdb->qzest));
+            t = u"Razem: netto %1 zł, VAT %2 zł, brutto %3 zł"_s.arg(gz::money::text(sum.net), gz::money::text(sum.vat),
+                                                                     gz::money::text(sum.gross));
+        } catch (const gz::DbError& e) {
+            // The figures cannot be reckoned: the reason stands in their place.
+            t = u"Razem: "_s + e.text();
+        }
+        setText(t);
+        setAccessibleName(t);
+    }
+};
 
 } // namespace
 
@@ -99,6 +142,15 @@ Tedok::Tedok(QWidget* parent) : gz::EditorWindow(parent)
     m_positions->setup(s);
     m_positions->grid()->setAccessibleName(u"Pozycje dokumentu"_s);
     v->addWidget(m_positions, 1);
+
+    // Under the positions, the document's running total, as the printout will state it.
+    auto* total = new TotalLabel(content);
+    v->addWidget(total);
+    gz::Dataset* zest = fdb->qzest;
+    for (auto signal : {&gz::Dataset::reset, &gz::Dataset::written})
+        connect(zest, signal, total, &TotalLabel::follow);
+    for (auto signal : {&gz::Dataset::rowInserted, &gz::Dataset::rowRemoved, &gz::Dataset::rowChanged})
+        connect(zest, signal, total, &TotalLabel::follow);
 
     // bottom: payment, place, remarks
     auto* bottom = new QWidget(content);

@@ -67,23 +67,17 @@ QString dateText(const QVariant& v)
     return v.toString();
 }
 
-// Two decimals in the system's form; with `thousands` every group of three digits is
-// set apart, four-digit amounts included, as amounts on invoices are written.
-QString money(double v, bool thousands)
+// A unit price with the decimals it was typed with, two at least and four at most (the
+// price is reckoned to a ten-thousandth of a złoty), in the system's form.
+QString priceText(double price)
 {
-    QString t = num::fixed(v, 2, false);
-    if (!thousands)
-        return t;
+    const long long units = std::llround(price * 10000.0);
+    const unsigned long long a = units < 0 ? 0ULL - (unsigned long long)units : (unsigned long long)units;
+    QString frac = QString::number(a % 10000).rightJustified(4, u'0');
+    while (frac.size() > 2 && frac.endsWith(u'0'))
+        frac.chop(1);
     const QLocale loc;
-    int end = t.indexOf(loc.decimalPoint());
-    if (end < 0)
-        end = int(t.size());
-    int begin = 0;
-    while (begin < end && !t.at(begin).isDigit())
-        ++begin;
-    for (int at = end - 3; at > begin; at -= 3)
-        t.insert(at, loc.groupSeparator());
-    return t;
+    return (units < 0 ? loc.negativeSign() : QString()) + QString::number(a / 10000) + loc.decimalPoint() + frac;
 }
 
 } // namespace
@@ -113,57 +107,48 @@ DocumentPrint documentFromDataModule(const QString& title, bool rr)
     const gz::docs::Party& buyer = parties.buyer;
     d.buyer = {buyer.nazwa, buyer.kod + u' ' + buyer.ulica, buyer.nip};
 
+    // The figures: every amount in whole grosze from the one calculation, so that each
+    // printed row adds up and "Razem" is the sum of the rows printed above it.
     const gz::Dataset* zest = fdb->qzest;
+    const std::vector<money::Line> lines = money::linesOf(zest);
+    d.totals = money::compute(lines);
     d.positions = std::make_shared<TextRows>(QStringList {u"lp"_s, u"nazwa"_s, u"pkwiu"_s, u"ilosc"_s, u"jm"_s,
                                                           u"cena"_s, u"netto"_s, u"vat"_s, u"kwvat"_s, u"brutto"_s});
-    const int cols[] = {zest->fieldIndex(u"Nazwa"_s), zest->fieldIndex(u"PKWIU"_s), zest->fieldIndex(u"Ilość"_s),
-                        zest->fieldIndex(u"Jednostka"_s), zest->fieldIndex(u"Cena netto"_s),
-                        zest->fieldIndex(u"Wartość netto"_s), zest->fieldIndex(u"Vat"_s),
-                        zest->fieldIndex(u"Wartość VAT"_s), zest->fieldIndex(u"Wartość brutto"_s)};
-    const int n = zest->Active() ? zest->RecordCount() : 0;
-    for (int row = 0; row < n; ++row) {
-        QStringList cells {QString::number(row + 1)};
-        QVariantList values {qlonglong(row + 1)};
-        for (int i = 0; i < int(std::size(cols)); ++i) {
-            const QVariant v = cols[i] < 0 ? QVariant() : zest->valueAt(row, cols[i]);
-            // Names, codes and units as typed; numbers as stored.
-            const bool typed = i == 0 || i == 1 || i == 3;
-            cells << (typed ? text(v) : numberAsStored(v));
-            values << (typed ? QVariant(cells.back()) : v);
-        }
-        d.positions->append(cells, values);
+    const int cNazwa = zest->fieldIndex(u"Nazwa"_s), cPkwiu = zest->fieldIndex(u"PKWIU"_s),
+              cIlosc = zest->fieldIndex(u"Ilość"_s), cJm = zest->fieldIndex(u"Jednostka"_s);
+    auto at = [zest](int row, int col) { return col < 0 ? QVariant() : zest->valueAt(row, col); };
+    for (int row = 0; row < int(lines.size()); ++row) {
+        const money::Line& l = lines[size_t(row)];
+        const money::LineTotals& t = d.totals.lines[size_t(row)];
+        // Names, codes and units as typed; the quantity as typed, the unit price with
+        // the decimals it has (two at least, four at most); amounts in grosze, two
+        // decimals, the line's VAT its own share of the tax.
+        const QString nazwa = text(at(row, cNazwa)), pkwiu = text(at(row, cPkwiu)), jm = text(at(row, cJm));
+        const QVariant ilosc = at(row, cIlosc);
+        d.positions->append({QString::number(row + 1), nazwa, pkwiu, numberAsStored(ilosc), jm, priceText(l.price),
+                             money::text(t.net), l.rate.text(), money::text(t.vat, false), money::text(t.gross)},
+                            {qlonglong(row + 1), nazwa, pkwiu, ilosc, jm, l.price, money::toZloty(t.net),
+                             l.rate.taxed() ? QVariant(l.rate.percent) : QVariant(l.rate.text()),
+                             money::toZloty(t.vat), money::toZloty(t.gross)});
     }
 
-    const gz::Dataset* vaty = fdb->tvaty;
     d.summary = std::make_shared<TextRows>(QStringList {u"vat"_s, u"wartn"_s, u"kwvat"_s, u"wartb"_s});
-    double sn = 0, sv = 0, sb = 0;
-    double kwota = 0;
-    QString kwsl;
-    const int rows = vaty->Active() ? vaty->RecordCount() : 0;
-    const int cVat = vaty->fieldIndex(u"vat"_s), cN = vaty->fieldIndex(u"wartn"_s),
-              cV = vaty->fieldIndex(u"kwvat"_s), cB = vaty->fieldIndex(u"wartb"_s),
-              cK = vaty->fieldIndex(u"kwota"_s), cS = vaty->fieldIndex(u"kwsl"_s);
-    for (int row = 0; row < rows; ++row) {
-        const double wn = vaty->valueAt(row, cN).toDouble(), kv = vaty->valueAt(row, cV).toDouble(),
-                     wb = vaty->valueAt(row, cB).toDouble();
-        d.summary->append({text(vaty->valueAt(row, cVat)), money(wn, true), money(kv, false), money(wb, true)},
-                          {vaty->valueAt(row, cVat), wn, kv, wb});
-        sn += wn;
-        sv += kv;
-        sb += wb;
-        if (row == 0) {
-            kwota = vaty->valueAt(row, cK).toDouble();
-            kwsl = text(vaty->valueAt(row, cS));
-        }
-    }
-    d.razemNetto = money(sn, true);
-    d.razemVat = money(sv, false);
-    d.razemBrutto = money(sb, true);
-    d.sumNetto = sn;
-    d.sumVat = sv;
-    d.sumBrutto = sb;
-    d.doZaplaty = money(kwota, false);
-    d.slownie = kwsl;
+    for (const money::RateTotals& r : d.totals.rates)
+        d.summary->append({r.rate.text(), money::text(r.net), money::text(r.vat, false), money::text(r.gross)},
+                          {r.rate.taxed() ? QVariant(r.rate.percent) : QVariant(r.rate.text()), money::toZloty(r.net),
+                           money::toZloty(r.vat), money::toZloty(r.gross)});
+    d.razemNetto = money::text(d.totals.net);
+    d.razemVat = money::text(d.totals.vat, false);
+    d.razemBrutto = money::text(d.totals.gross);
+    d.sumNetto = money::toZloty(d.totals.net);
+    d.sumVat = money::toZloty(d.totals.vat);
+    d.sumBrutto = money::toZloty(d.totals.gross);
+    // The amount due is the total gross; its words were written with the summary table
+    // from the same figures (the words belong to the documents' layer).
+    d.doZaplaty = money::text(d.totals.gross, false);
+    const gz::Dataset* vaty = fdb->tvaty;
+    const int cS = vaty->fieldIndex(u"kwsl"_s);
+    d.slownie = vaty->Active() && vaty->RecordCount() > 0 && cS >= 0 ? text(vaty->valueAt(0, cS)) : QString();
 
     // What the VAT act asks of the printout.
     d.marks = invoiceMarksOfCurrentDocument();

@@ -1,4 +1,5 @@
 #pragma once
+#include "data/money.h"
 #include "reports/report.h"
 #include <QStringList>
 #include <memory>
@@ -62,6 +63,7 @@ struct DocumentPrint {
     QString razemNetto, razemVat, razemBrutto;
     double sumNetto = 0, sumVat = 0, sumBrutto = 0; // the same as numbers
     QString uwagi, doZaplaty, slownie, termin;
+    money::Totals totals; // the figures above in grosze
 
     // What the VAT act asks an invoice to say where it applies.
     InvoiceMarks marks;

@@ -3,7 +3,7 @@
 #include <QFontMetricsF>
 #include <QElapsedTimer>
 #include <QHash>
-#include <QTextLayout>
+#include <QRegularExpression>
 #include <algorithm>
 #include <array>
 #include <memory>
@@ -93,6 +93,79 @@ double blockHeightMm(const Style& s, int lines)
     return heightMm(s) + (lines - 1) * lineSpacingMm(s) + 2 * s.padY;
 }
 
+namespace {
+
+bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
+
+bool hasDigit(QStringView t)
+{
+    for (const QChar c : t)
+        if (c.isDigit())
+            return true;
+    return false;
+}
+
+// Breaks one paragraph (no line feeds) at its blanks. A token wider than the line stands
+// on a line of its own: a figure, a date or a code (a token with a digit) whole, whatever
+// its width, as a number split in two reads as two numbers; a word of letters only is
+// broken where the line ends, so that no letters are lost.
+void breakParagraph(const Style& s, const QString& para, double width, QStringList& out)
+{
+    auto w = [&](qsizetype from, qsizetype to) { return widthMm(s, para.mid(from, to - from)) * unitsPerMm; };
+    qsizetype lineStart = -1, lineEnd = -1;
+    auto flush = [&] {
+        if (lineStart >= 0)
+            out << para.mid(lineStart, lineEnd - lineStart);
+        lineStart = lineEnd = -1;
+    };
+    const qsizetype n = para.size();
+    qsizetype i = 0;
+    bool first = true;
+    while (i < n) {
+        while (i < n && isBlank(para.at(i)))
+            ++i;
+        if (i >= n)
+            break;
+        const qsizetype ts = i;
+        while (i < n && !isBlank(para.at(i)))
+            ++i;
+        const qsizetype te = i;
+        if (lineStart >= 0) {
+            if (w(lineStart, te) <= width) {
+                lineEnd = te;
+                continue;
+            }
+            flush();
+        }
+        // The token begins a line; the paragraph's first line keeps its leading blanks.
+        const qsizetype from = first ? 0 : ts;
+        first = false;
+        if (w(from, te) <= width || hasDigit(QStringView(para).mid(ts, te - ts))) {
+            lineStart = from;
+            lineEnd = te;
+            continue;
+        }
+        qsizetype at = from;
+        while (at < te) {
+            qsizetype end = at + 1;
+            while (end < te && w(at, end + 1) <= width)
+                ++end;
+            if (end < te)
+                out << para.mid(at, end - at);
+            else {
+                lineStart = at;
+                lineEnd = te;
+            }
+            at = end;
+        }
+    }
+    flush();
+    if (first)
+        out << QString(); // an empty line keeps its place
+}
+
+} // namespace
+
 QStringList breakLines(const Style& s, const QString& t, double innerWidthMm)
 {
     if (t.isEmpty())
@@ -105,26 +178,57 @@ QStringList breakLines(const Style& s, const QString& t, double innerWidthMm)
 
     QString prepared = t;
     prepared.remove(u'\r');
-    prepared.replace(u'\n', QChar::LineSeparator);
     prepared.replace(u'\t', u' ');
-    QTextLayout layout(prepared, fi.font);
-    QTextOption opt;
-    opt.setWrapMode(s.wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-    layout.setTextOption(opt);
+    const QStringList paragraphs = prepared.split(u'\n');
+    if (!s.wordWrap)
+        return paragraphs;
     QStringList lines;
-    layout.beginLayout();
-    for (;;) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(s.wordWrap ? width : 1e9);
-        QString piece = prepared.mid(line.textStart(), line.textLength());
-        while (!piece.isEmpty() && (piece.back().isSpace() || piece.back() == QChar::LineSeparator))
-            piece.chop(1);
-        lines << piece;
-    }
-    layout.endLayout();
+    for (const QString& para : paragraphs)
+        breakParagraph(s, para, width, lines);
     return lines;
+}
+
+double fitPointSize(const Style& s, const QString& t, double innerWidthMm)
+{
+    const double floor = std::min(s.pointSize, s.minPointSize);
+    if (t.isEmpty() || floor >= s.pointSize || floor <= 0)
+        return s.pointSize;
+    const double width = std::max(0.0, innerWidthMm) * unitsPerMm;
+    const double q = quickWidth(info(s), t);
+    if (q >= 0 && q <= width * 0.999)
+        return s.pointSize;
+    // What must fit: each figure (a token with a digit) of a wrapping cell, each line
+    // with a figure of a cell that does not wrap.
+    QStringList figures;
+    for (const QString& para : QString(t).remove(u'\r').split(u'\n')) {
+        if (!s.wordWrap) {
+            if (hasDigit(para))
+                figures << para;
+            continue;
+        }
+        for (const QString& token : para.split(QRegularExpression(u"[ \t]+"_s), Qt::SkipEmptyParts))
+            if (hasDigit(token))
+                figures << token;
+    }
+    Style sized = s;
+    auto widest = [&] {
+        double m = 0;
+        for (const QString& f : figures)
+            m = std::max(m, widthMm(sized, f) * unitsPerMm);
+        return m;
+    };
+    const double need = widest();
+    if (need <= width)
+        return s.pointSize;
+    // Widths follow the size (design metrics): start near the size that fits, in steps
+    // of half a point, and make sure by measuring.
+    double pt = std::max(floor, std::floor(s.pointSize * width / need * 2) / 2);
+    sized.pointSize = pt;
+    while (pt > floor && widest() > width) {
+        pt = std::max(floor, pt - 0.5);
+        sized.pointSize = pt;
+    }
+    return pt;
 }
 
 } // namespace text
@@ -163,10 +267,30 @@ constexpr double eps = 1e-6;
 
 bool clipsText(const Band& b, const Item& it) { return it.stretch || !(b.grow && it.grow); }
 
-// The text of a growing item, broken into lines; used both to paginate and to build pages.
-QStringList linesOf(const Item& it, const QString& t)
+// The text of an item at the size it fits, broken into lines; used both to paginate and
+// to build pages.
+struct Fitted {
+    double pointSize;
+    QStringList lines;
+};
+Fitted fit(const Item& it, const QString& t)
 {
-    return text::breakLines(it.style, t, it.rect.width() - 2 * it.style.padX);
+    const double w = it.rect.width() - 2 * it.style.padX;
+    const double pt = text::fitPointSize(it.style, t, w);
+    if (pt == it.style.pointSize)
+        return {pt, text::breakLines(it.style, t, w)};
+    Style s = it.style;
+    s.pointSize = pt;
+    return {pt, text::breakLines(s, t, w)};
+}
+// The height of n lines of the item's style at a size.
+double blockHeight(const Style& st, double pointSize, int n)
+{
+    if (pointSize == st.pointSize)
+        return text::blockHeightMm(st, n);
+    Style s = st;
+    s.pointSize = pointSize;
+    return text::blockHeightMm(s, n);
 }
 
 double bandHeight(const Band& b, const Context& ctx)
@@ -177,8 +301,8 @@ double bandHeight(const Band& b, const Context& ctx)
     for (const Item& it : b.items) {
         if (it.kind != Item::Text || !it.grow || !it.text)
             continue;
-        const QStringList lines = linesOf(it, it.text(ctx));
-        const double need = text::blockHeightMm(it.style, int(lines.size()));
+        const Fitted f = fit(it, it.text(ctx));
+        const double need = blockHeight(it.style, f.pointSize, int(f.lines.size()));
         h = std::max(h, it.rect.top() + std::max(it.rect.height(), need));
     }
     return h;
@@ -319,10 +443,14 @@ void PageModel::placeSplit(const Band& b, const DataSource* src, int row)
     Flow& f = *m_flow;
     const size_t n = b.items.size();
     std::vector<QStringList> lines(n);
+    std::vector<double> sizes(n, 0);
     const Context ctx {src, row, f.page + 1, 0, m_report->date};
     for (size_t i = 0; i < n; ++i)
-        if (growsWithText(b, b.items[i]))
-            lines[i] = linesOf(b.items[i], b.items[i].text(ctx));
+        if (growsWithText(b, b.items[i])) {
+            Fitted fi = fit(b.items[i], b.items[i].text(ctx));
+            lines[i] = std::move(fi.lines);
+            sizes[i] = fi.pointSize;
+        }
     std::vector<int> shown(n, 0);
     double offset = 0;
     for (;;) {
@@ -342,13 +470,13 @@ void PageModel::placeSplit(const Band& b, const DataSource* src, int row)
             }
             const int left = int(lines[i].size()) - shown[i];
             int m = left;
-            while (m > 0 && top + text::blockHeightMm(it.style, m) > avail + eps)
+            while (m > 0 && top + blockHeight(it.style, sizes[i], m) > avail + eps)
                 --m;
             piece.count[i] = m;
             progress += m;
             allLines = allLines && m == left;
             if (m > 0)
-                mustFit = std::max(mustFit, top + text::blockHeightMm(it.style, m));
+                mustFit = std::max(mustFit, top + blockHeight(it.style, sizes[i], m));
             nominal = std::max(nominal, top + it.rect.height());
         }
         const bool last = allLines && mustFit <= avail + eps;
@@ -532,7 +660,17 @@ Page PageModel::build(int index) const
                 continue;
             }
             out.text = it.text ? it.text(ctx) : QString();
-            QStringList lines = linesOf(it, out.text);
+            Fitted fitted = fit(it, out.text);
+            QStringList lines = std::move(fitted.lines);
+            if (fitted.pointSize != it.style.pointSize) {
+                auto& sized = m_sized[{&it.style, int(std::lround(fitted.pointSize * 2))}];
+                if (!sized) {
+                    sized = std::make_unique<Style>(it.style);
+                    sized->pointSize = fitted.pointSize;
+                }
+                out.style = sized.get();
+            }
+            const Style& st = *out.style;
             double h = it.rect.height();
             if (pieceOfText) {
                 lines = lines.mid(piece->first[i], piece->count[i]);
@@ -540,15 +678,15 @@ Page PageModel::build(int index) const
                     continue; // its text ended on an earlier page
                 // the part of the text this page shows
                 out.text = lines.join(u'\n');
-                h = it.stretch ? p.height - top : text::blockHeightMm(it.style, int(lines.size()));
+                h = it.stretch ? p.height - top : text::blockHeightMm(st, int(lines.size()));
             } else if (it.stretch) {
                 h = std::max(h, p.height - top);
             } else if (it.grow && p.band->grow) {
-                h = std::max(h, text::blockHeightMm(it.style, int(lines.size())));
+                h = std::max(h, text::blockHeightMm(st, int(lines.size())));
             }
             if (clipsText(*p.band, it) && lines.size() > 1) {
                 int n = int(lines.size());
-                while (n > 1 && text::blockHeightMm(it.style, n) > h + eps)
+                while (n > 1 && text::blockHeightMm(st, n) > h + eps)
                     --n;
                 lines = lines.mid(0, n);
             }

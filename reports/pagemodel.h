@@ -2,6 +2,7 @@
 #include "reports/report.h"
 #include <QLineF>
 #include <QStringList>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -116,6 +117,8 @@ private:
     std::unique_ptr<Flow> m_flow;
     bool m_done = false;
     mutable std::vector<std::unique_ptr<Page>> m_pages;
+    // The styles of items printed smaller to fit, by their own style and half points.
+    mutable std::map<std::pair<const Style*, int>, std::unique_ptr<Style>> m_sized;
 };
 
 // Text measurement shared by lay-out and painting. Fonts are set at a fixed number of
@@ -127,8 +130,14 @@ double ascentMm(const Style& s);
 double heightMm(const Style& s);      // one line
 double lineSpacingMm(const Style& s); // from one line to the next
 double widthMm(const Style& s, const QString& line);
-// Breaks text into the lines that a box of the given inner width shows.
+// Breaks text into the lines that a box of the given inner width shows: at blanks only,
+// and never inside a token with a digit (a number, a date, a code), which stands whole
+// on its line; a word of letters wider than the box is broken where the box ends.
 QStringList breakLines(const Style& s, const QString& text, double innerWidthMm);
+// The size the text is printed at in a box of that width: the style's own, or smaller
+// (in half points, down to the style's minPointSize) until each figure fits whole: each
+// token with a digit, or in a box that does not wrap each line with one.
+double fitPointSize(const Style& s, const QString& text, double innerWidthMm);
 // Height of n lines of text with the style's padding.
 double blockHeightMm(const Style& s, int lines);
 } // namespace text

@@ -89,6 +89,9 @@ struct Style {
     Frame frame;
     double padX = 0.5; // mm of blank inside the frame, left and right
     double padY = 0;   // mm, top and bottom
+    // A figure (a token with a digit) wider than its cell is printed smaller, down to
+    // this size, rather than broken; at the size of the text, never smaller.
+    double minPointSize = 6;
 };
 
 struct Item {

@@ -272,10 +272,10 @@ private slots:
     // instead of showing a wrapped-round amount.
     void documentTotalBound()
     {
-        const gz::docs::Position largest {QVariant(23), 0, 0, gz::num::kMaxAmount};
-        std::vector<gz::docs::Position> positions(10000, largest);
+        const gz::money::Line largest {gz::num::kMaxAmount, 1, {}};
+        std::vector<gz::money::Line> positions(10000, largest);
         QCOMPARE(gz::docs::summarize(positions).kwota, 1e13);
-        positions.push_back({QVariant(23), 0, 0, 0.01});
+        positions.push_back({0.01, 1, {}});
         QVERIFY_THROWS_EXCEPTION(gz::DbError, gz::docs::summarize(positions));
     }
 

@@ -62,7 +62,7 @@ private slots:
     void numberingWindow_data();
     void numberingWindow();
     void numberingWithoutRowOrCounter();
-    void positionValuesUnrounded();
+    void positionValuesInGrosze();
     void positionRefusals_data();
     void positionRefusals();
     void rateRememberedAndShownOnEdit();
@@ -135,7 +135,7 @@ void TestDocuments::windowsAndMenu()
     QStringList rates;
     for (int i = 0; i < dprod->stawka()->count(); ++i)
         rates << dprod->stawka()->itemText(i);
-    QCOMPARE(rates, (QStringList {u"23"_s, u"8"_s, u"5"_s, u"3"_s, u"0"_s}));
+    QCOMPARE(rates, (QStringList {u"23"_s, u"8"_s, u"5"_s, u"0"_s, u"zw"_s, u"np"_s, u"oo"_s}));
     QCOMPARE(dprod->stawka()->currentText(), u"23"_s);
     auto* ilosc = qobject_cast<gz::NumberBox*>(fieldByLabel(dprod, u"Ilość"_s));
     QCOMPARE(ilosc->spec().decimals, 4);
@@ -402,7 +402,9 @@ void TestDocuments::numberingWithoutRowOrCounter()
 }
 
 // 10.01 × 3 at 23 %: stored unrounded, shown with two decimals; 0 %; a typed 7 %.
-void TestDocuments::positionValuesUnrounded()
+// "Ok" of the position window stores the line's figures as the invoice prints them: the
+// net value in grosze, half a grosz up, its VAT share, and their sum.
+void TestDocuments::positionValuesInGrosze()
 {
     Program p;
     QStringList grid;
@@ -410,6 +412,8 @@ void TestDocuments::positionValuesUnrounded()
         addPosition(ed, u"Nasiona"_s, u"10,01"_s, u"3"_s, u"23"_s);
         addPosition(ed, u"Usługa"_s, u"20.5"_s, u"2"_s, u"0"_s);
         addPosition(ed, u"Zwrot ryczałtu"_s, u"100"_s, u"1,5"_s, u"7"_s);
+        addPosition(ed, u"Pół grosza"_s, u"1,005"_s, u"1"_s, u"zw"_s);
+        addPosition(ed, u"Jabłka"_s, u"5,03"_s, u"12,5"_s, u"8"_s);
         auto* g = qobject_cast<QTableView*>(edok->positions()->grid());
         for (int c = 1; c < g->model()->columnCount(); ++c)
             grid << g->model()->index(0, c).data().toString();
@@ -418,28 +422,15 @@ void TestDocuments::positionValuesUnrounded()
     p.command(u"faktura"_s);
     QCOMPARE(grid, (QStringList {u"Nasiona"_s, u"01.11"_s, u"3,00"_s, u"23"_s, u"szt."_s, u"10,01"_s, u"30,03"_s,
                                  u"6,91"_s, u"36,94"_s}));
-    const auto rows = sql(p.lumivara(), u"select \"Cena netto\", \"Ilość\", Vat, \"Wartość netto\", \"Wartość VAT\", "
-                                        "\"Wartość brutto\", idd from zestaw order by id"_s);
-    QCOMPARE(rows.size(), 3);
     const qlonglong doc = sqlValue(p.lumivara(), u"select id from dokumenty"_s).toLongLong();
-    const struct {
-        double price, qty;
-        int rate;
-    } want[] = {{10.01, 3, 23}, {20.5, 2, 0}, {100, 1.5, 7}};
-    for (int i = 0; i < 3; ++i) {
-        const auto& w = want[i];
-        QCOMPARE(rows[i][0].toDouble(), w.price);
-        QCOMPARE(rows[i][1].toDouble(), w.qty);
-        QCOMPARE(rows[i][2].toInt(), w.rate);
-        // exactly as computed: price × rate / 100 × quantity, nothing rounded
-        QCOMPARE(rows[i][3].toDouble(), w.price * w.qty);
-        QCOMPARE(rows[i][4].toDouble(), w.price * w.rate / 100 * w.qty);
-        QCOMPARE(rows[i][5].toDouble(), w.price * w.qty + w.price * w.rate / 100 * w.qty);
-        QCOMPARE(rows[i][6].toLongLong(), doc);
-    }
-    QVERIFY(qAbs(rows[0][4].toDouble() - 6.9069) < 1e-12);
-    QCOMPARE(rows[1][4].toDouble(), 0.0);
-    QCOMPARE(rows[1][5].toDouble(), rows[1][3].toDouble());
+    // price, quantity, rate, net, VAT, gross as stored, and the document
+    QCOMPARE(sql(p.lumivara(), u"select \"Cena netto\", \"Ilość\", Vat, \"Wartość netto\", \"Wartość VAT\", "
+                               "\"Wartość brutto\", idd from zestaw order by id"_s),
+             (QList<QVariantList> {{10.01, 3.0, 23LL, 30.03, 6.91, 36.94, doc},
+                                   {20.5, 2.0, 0LL, 41.0, 0.0, 41.0, doc},
+                                   {100.0, 1.5, 7LL, 150.0, 10.5, 160.5, doc},
+                                   {1.005, 1.0, u"zw"_s, 1.01, 0.0, 1.01, doc},
+                                   {5.03, 12.5, 8LL, 62.88, 5.03, 67.91, doc}}));
 }
 
 void TestDocuments::positionRefusals_data()
@@ -448,13 +439,13 @@ void TestDocuments::positionRefusals_data()
     QTest::addColumn<QString>("rate");
     QTest::addColumn<QString>("message");
     const QString nb = QString(QChar(0x00A0));
-    const QString rate = u"Stawka VAT: podaj liczbę całkowitą od 0 do 100."_s;
     const QString billion = u"1"_s + nb + u"000"_s + nb + u"000"_s + nb + u"000 zł"_s;
-    QTest::newRow("rate in words") << u"10"_s << u"zw."_s
-                                   << u"Stawka VAT: „zw.” nie jest liczbą. Podaj liczbę całkowitą od 0 do 100."_s;
-    QTest::newRow("fractional rate") << u"10"_s << u"7,5"_s << rate;
-    QTest::newRow("empty rate") << u"10"_s << u" "_s << rate;
-    QTest::newRow("rate past 100") << u"10"_s << u"230"_s << rate;
+    const QString marks = u" Podaj liczbę całkowitą od 0 do 100 albo „zw”, „np”, „oo”."_s;
+    QTest::newRow("rate in words") << u"10"_s << u"zwolniony"_s << u"Stawka VAT: „zwolniony” nie jest stawką."_s + marks;
+    QTest::newRow("fractional rate") << u"10"_s << u"7,5"_s << u"Stawka VAT: „7,5” nie jest stawką."_s + marks;
+    QTest::newRow("empty rate") << u"10"_s << u" "_s
+                                << u"Stawka VAT: podaj liczbę całkowitą od 0 do 100 albo „zw”, „np”, „oo”."_s;
+    QTest::newRow("rate past 100") << u"10"_s << u"230"_s << u"Stawka VAT: „230” nie jest stawką."_s + marks;
     QTest::newRow("price in words") << u"dziesięć"_s << u"23"_s
                                     << u"Cena netto: „dziesięć” nie jest liczbą. Podaj liczbę od 0 do "_s + billion + u'.';
     QTest::newRow("no price") << u" "_s << u"23"_s
@@ -636,26 +627,27 @@ void TestDocuments::vatSummary_data()
     QTest::newRow("two rates") << QList<Pos> {{u"A"_s, 100, 1, 23}, {u"B"_s, 50, 1, 23}, {u"C"_s, 10, 1, 8}}
                                << QList<QVariantList> {{u"23"_s, 150.0, 34.5, 184.5}, {u"8"_s, 10.0, 0.8, 10.8}}
                                << 195.30 << u"sto dziewięćdziesiąt pięć zł trzydzieści gr"_s;
-    QTest::newRow("half grosz to even, down") << QList<Pos> {{u"A"_s, 12.125, 1, 0}}
-                                              << QList<QVariantList> {{u"0"_s, 12.125, 0.0, 12.125}} << 12.12
-                                              << u"dwanaście zł dwanaście gr"_s;
-    QTest::newRow("half grosz to even, up") << QList<Pos> {{u"A"_s, 12.135, 1, 0}}
-                                            << QList<QVariantList> {{u"0"_s, 12.135, 0.0, 12.135}} << 12.14
-                                            << u"dwanaście zł czternaście gr"_s;
-    QTest::newRow("summed to 1/10000 first") << QList<Pos> {{u"A"_s, 10.01, 3, 23}, {u"B"_s, 10.01, 3, 23}}
-                                             << QList<QVariantList> {{u"23"_s, 60.06, 13.8138, 73.8738}}
-                                             << 73.87 << u"siedemdziesiąt trzy zł osiemdziesiąt siedem gr"_s;
+    QTest::newRow("half grosz up") << QList<Pos> {{u"A"_s, 12.125, 1, 0}}
+                                   << QList<QVariantList> {{u"0"_s, 12.13, 0.0, 12.13}} << 12.13
+                                   << u"dwanaście zł trzynaście gr"_s;
+    QTest::newRow("under half a grosz down") << QList<Pos> {{u"A"_s, 12.1349, 1, 0}}
+                                             << QList<QVariantList> {{u"0"_s, 12.13, 0.0, 12.13}} << 12.13
+                                             << u"dwanaście zł trzynaście gr"_s;
+    QTest::newRow("tax on the rate's net sum") << QList<Pos> {{u"A"_s, 10.01, 3, 23}, {u"B"_s, 10.01, 3, 23}}
+                                               << QList<QVariantList> {{u"23"_s, 60.06, 13.81, 73.87}}
+                                               << 73.87 << u"siedemdziesiąt trzy zł osiemdziesiąt siedem gr"_s;
     QTest::newRow("only 0 %") << QList<Pos> {{u"A"_s, 40, 2, 0}, {u"B"_s, 5, 1, 0}}
                               << QList<QVariantList> {{u"0"_s, 85.0, 0.0, 85.0}} << 85.0
                               << u"osiemdziesiąt pięć zł zero gr"_s;
-    QTest::newRow("7 % after the numbered rates")
-        << QList<Pos> {{u"A"_s, 200, 1, 7}, {u"B"_s, 100, 1, 23}, {u"C"_s, 10, 1, 4}}
-        << QList<QVariantList> {{u"23"_s, 100.0, 23.0, 123.0}, {u"4"_s, 10.0, 0.4, 10.4}, {u"7"_s, 200.0, 14.0, 214.0}}
-        << 347.40 << u"trzysta czterdzieści siedem zł czterdzieści gr"_s;
+    QTest::newRow("other percents after 0, highest first")
+        << QList<Pos> {{u"A"_s, 200, 1, 7}, {u"B"_s, 100, 1, 23}, {u"C"_s, 10, 1, 4}, {u"D"_s, 1, 1, 0}}
+        << QList<QVariantList> {{u"23"_s, 100.0, 23.0, 123.0}, {u"0"_s, 1.0, 0.0, 1.0}, {u"7"_s, 200.0, 14.0, 214.0},
+                                {u"4"_s, 10.0, 0.4, 10.4}}
+        << 348.40 << u"trzysta czterdzieści osiem zł czterdzieści gr"_s;
 }
 
-// Printing from the list rebuilds the summary table: one row per rate used, totals to
-// 1/10000 zł, the amount rounded to grosze (half to even) and spelled on every row.
+// Printing from the list rebuilds the summary table: one row per rate used, each line's
+// net and each rate's tax in grosze (half a grosz up), the amount due spelled on every row.
 void TestDocuments::vatSummary()
 {
     QFETCH(QList<Pos>, positions);

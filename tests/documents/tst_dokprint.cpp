@@ -65,6 +65,7 @@ private slots:
     void rrTemplate();
     void valuesAreThePrintedDocumentsOwn();
     void onePdfPerTemplate();
+    void largeAmountsAndCodesFitWhole();
 };
 
 void TestDokPrint::generalTemplateInMillimetres()
@@ -135,9 +136,9 @@ void TestDokPrint::generalTemplateInMillimetres()
     QCOMPARE(title->style->pointSize, 12.0);
     QVERIFY(title->style->align & Qt::AlignHCenter);
 
-    // the position line, cell under cell, centred both ways, printed as stored
+    // the position line, cell under cell, centred both ways; amounts in grosze
     const QStringList line {u"1"_s, u"Nasiona"_s, u"01.11.12"_s, u"3"_s, u"kg"_s, u"10,01"_s, u"30,03"_s, u"23"_s,
-                            u"6,9069"_s, u"36,9369"_s};
+                            u"6,91"_s, u"36,94"_s};
     const auto cells = page.itemsOfBand(u"position"_s);
     QCOMPARE(int(cells.size()), line.size());
     for (int i = 0; i < line.size(); ++i) {
@@ -223,14 +224,17 @@ void TestDokPrint::numberFormats()
     const Printed pr = printRow(0);
     const auto& page = pr.pages->page(0);
     const QString g = QLocale().groupSeparator();
-    // positions as stored; summary with two decimals, thousands set apart where stated
+    // quantities as typed, prices with two decimals or more, amounts with two, thousands
+    // set apart in the net and gross values
     QStringList lines;
     for (const auto* it : page.itemsOfBand(u"position"_s))
         lines << it->text;
-    QCOMPARE(lines.mid(0, 10), (QStringList {u"1"_s, u"Ciągnik"_s, u"01.11.12"_s, u"1"_s, u"kg"_s, u"10000"_s,
-                                             u"10000"_s, u"23"_s, u"2300"_s, u"12300"_s}));
-    QCOMPARE(lines.mid(15, 5), (QStringList {u"1234,5"_s, u"2469"_s, u"7"_s, u"172,83"_s, u"2641,83"_s}));
-    QCOMPARE(lines.mid(23, 7), (QStringList {u"0,5"_s, u"kg"_s, u"0,5"_s, u"0,25"_s, u"0"_s, u"0"_s, u"0,25"_s}));
+    QCOMPARE(lines.mid(0, 10), (QStringList {u"1"_s, u"Ciągnik"_s, u"01.11.12"_s, u"1"_s, u"kg"_s, u"10000,00"_s,
+                                             u"10"_s + g + u"000,00"_s, u"23"_s, u"2300,00"_s,
+                                             u"12"_s + g + u"300,00"_s}));
+    QCOMPARE(lines.mid(15, 5), (QStringList {u"1234,50"_s, u"2"_s + g + u"469,00"_s, u"7"_s, u"172,83"_s,
+                                             u"2"_s + g + u"641,83"_s}));
+    QCOMPARE(lines.mid(23, 7), (QStringList {u"0,5"_s, u"kg"_s, u"0,50"_s, u"0,25"_s, u"0"_s, u"0,00"_s, u"0,25"_s}));
     QStringList sums;
     for (const auto* it : page.itemsOfBand(u"summary"_s))
         sums << it->text;
@@ -385,11 +389,56 @@ void TestDokPrint::onePdfPerTemplate()
     }
     QVERIFY(texts[0].contains(u"Faktura 4/2014"_s));
     QVERIFY(texts[0].contains(u"NIP 5371234567"_s));
-    QVERIFY(texts[0].contains(u"6,9069"_s));
+    QVERIFY(texts[0].contains(u"6,91"_s));
     QVERIFY(texts[0].contains(u"trzydzieści sześć zł dziewięćdziesiąt cztery gr"_s));
     QVERIFY(texts[0].contains(u"Sprzedawca"_s));
     QVERIFY(texts[1].contains(QRegularExpression(u"Faktura VAT RR\\s+2/2014"_s)));
     QVERIFY(texts[1].contains(u"Pesel/nr dow. 80010112345 ABC123456"_s));
+}
+
+// Amounts past a billion złoty and a long classification code print whole, on one line,
+// in a smaller type where their cell is too narrow; the grosze are never lost.
+void TestDokPrint::largeAmountsAndCodesFitWhole()
+{
+    Program p([](const TestFolder& t) {
+        seedBasics(t);
+        seedDocument(t, u"Faktura Vat"_s, u"4/2014"_s, {{u"Ziemia"_s, 999999999, 3, 23}});
+        sqlExec(t.lumivara(), u"update zestaw set PKWIU = '68.10.11.00'"_s);
+    });
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(u"duza.pdf"_s);
+    Printed pr;
+    fdb->qdok->moveTo(0);
+    onModal([&](QWidget* m) {
+        auto* preview = qobject_cast<gz::report::Tpodglad*>(m);
+        pr.report = preview->model()->reportPtr();
+        pr.pages = std::make_shared<gz::report::PageModel>(pr.report);
+        preview->savePdf(pdf);
+        preview->accept();
+    });
+    ldok->AdvGlowButton6Click();
+    const QString g = QLocale().groupSeparator();
+    const QString gross = u"3"_s + g + u"689"_s + g + u"999"_s + g + u"996,31"_s;
+    const auto& page = pr.pages->page(0);
+    QStringList figures;
+    for (const QString& band : {u"position"_s, u"summary"_s, u"total"_s})
+        for (const PlacedItem* it : page.itemsOfBand(band)) {
+            if (it->kind != gz::report::Item::Text)
+                continue;
+            figures << it->text;
+            QVERIFY2(it->lines == QStringList {it->text}, qPrintable(it->lines.join(u'|')));
+            QVERIFY2(gz::report::text::widthMm(*it->style, it->text) <= it->rect.width() - 2 * it->style->padX + 1e-6,
+                     qPrintable(it->text));
+            QVERIFY(it->style->pointSize >= 6);
+        }
+    for (const QString& f : {u"68.10.11.00"_s, u"999999999,00"_s, u"2"_s + g + u"999"_s + g + u"999"_s + g + u"997,00"_s,
+                             u"689999999,31"_s, gross})
+        QVERIFY2(figures.contains(f), qPrintable(f + u" in "_s + figures.join(u" | "_s)));
+    QVERIFY(item(page, u"Do zapłaty: 3689999996,31"_s));
+    QString t = pdfText(pdf);
+    t.replace(QChar(0x00A0), u' ');
+    for (const QString& f : {u"68.10.11.00"_s, u"3 689 999 996,31"_s, u"689999999,31"_s})
+        QVERIFY2(t.contains(f), qPrintable(f + u"\n"_s + t));
 }
 
 QTEST_MAIN(TestDokPrint)

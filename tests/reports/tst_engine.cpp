@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -123,6 +124,8 @@ private slots:
     void emptySourceGivesTitleAndHeadingOnly();
     void growingRowTakesItsLongestCell();
     void fixedRowCutsItsText();
+    void figuresAreNeverBroken_data();
+    void figuresAreNeverBroken();
     void headingStaysWithFirstRow();
     void rowTallerThanPageContinuesOnNextPages();
     void pagesAreBuiltOnDemand();
@@ -240,6 +243,77 @@ void TestEngine::fixedRowCutsItsText()
     QVERIFY(longText.startsWith(cells[0]->lines.first()));
     QCOMPARE(cells[0]->rect.height(), 10.0);
     QCOMPARE(cells[2]->rect.top(), cells[0]->rect.bottom());
+}
+
+void TestEngine::figuresAreNeverBroken_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("width"); // of the cell, mm
+    QTest::addColumn<bool>("wrap");
+    QTest::addColumn<QString>("size"); // "same", "smaller", "floor"
+    const QString nb = QString(QChar(0x00A0));
+    QTest::newRow("a number that fits") << u"1150,5"_s << 20.0 << true << u"same"_s;
+    QTest::newRow("a number wider than its cell") << u"1150,5"_s << 9.0 << true << u"smaller"_s;
+    QTest::newRow("a code wider than its cell") << u"01.11.12.0"_s << 16.0 << true << u"smaller"_s;
+    QTest::newRow("words wrap, the code stays whole")
+        << u"Pszenica ozima 01.11.12.0 klasy A, partia 2024/17"_s << 16.0 << true << u"smaller"_s;
+    QTest::newRow("words alone wrap at their size")
+        << u"Pszenica ozima klasy A z partii od sąsiada"_s << 20.0 << true << u"same"_s;
+    QTest::newRow("a long word of letters") << u"Konstantynopolitańczykowianeczka"_s << 12.0 << true << u"same"_s;
+    QTest::newRow("an amount over a billion, not wrapping")
+        << u"1"_s + nb + u"000"_s + nb + u"000"_s + nb + u"000,00"_s << 25.0 << false << u"smaller"_s;
+    QTest::newRow("too wide even at the floor") << u"12345678901234567890"_s << 9.0 << true << u"floor"_s;
+}
+
+// A cell that does not fit a figure prints it smaller, down to a floor, and wraps only at
+// blanks: a number, a date or a code is never split over two lines, and no text is lost.
+void TestEngine::figuresAreNeverBroken()
+{
+    QFETCH(QString, text);
+    QFETCH(double, width);
+    QFETCH(bool, wrap);
+    QFETCH(QString, size);
+    auto r = std::make_shared<Report>();
+    Section s;
+    s.source = std::make_shared<RowsSource>(QStringList {u"a"_s}, QList<QStringList> {{text}});
+    Band data {u"data"_s, 5, true, {}};
+    Style st;
+    st.wordWrap = wrap;
+    st.frame = Frame::all(0.2);
+    Item cell {Item::Text, QRectF(0, 0, width, 5), field(u"a"_s), st};
+    cell.grow = true;
+    data.items.push_back(cell);
+    s.data = data;
+    r->sections.push_back(s);
+    PageModel m(r);
+    const PlacedItem* it = m.page(0).itemsOfBand(u"data"_s).front();
+    const double pt = it->style->pointSize;
+    if (size == u"same"_s)
+        QCOMPARE(pt, 10.0);
+    else if (size == u"floor"_s)
+        QCOMPARE(pt, 6.0);
+    else
+        QVERIFY2(pt < 10 && pt > 6, qPrintable(QString::number(pt)));
+    // nothing lost: the lines are the text, broken at blanks (a word of letters alone
+    // where the cell ends)
+    const bool letters = !text.contains(u' ');
+    QCOMPARE(it->lines.join(letters ? QString() : u" "_s), text);
+    // each figure whole on one line
+    for (const QString& token : text.split(u' '))
+        if (token.contains(QRegularExpression(u"\\d"_s))) {
+            bool whole = false;
+            for (const QString& line : it->lines)
+                whole = whole || line.split(u' ').contains(token);
+            QVERIFY2(whole, qPrintable(token + u" in "_s + it->lines.join(u'|')));
+        }
+    // and every line fits its cell, unless even the floor is too large
+    if (size != u"floor"_s)
+        for (const QString& line : it->lines)
+            QVERIFY2(text::widthMm(*it->style, line) <= width - 2 * st.padX + 1e-6, qPrintable(line));
+    if (!letters)
+        QCOMPARE(it->clipped(), false);
+    // the row grows with the lines it shows
+    QCOMPARE(it->rect.height(), std::max(5.0, text::blockHeightMm(*it->style, int(it->lines.size()))));
 }
 
 void TestEngine::headingStaysWithFirstRow()
