@@ -182,7 +182,8 @@ void TestDocuments::eachKindNumbersWithItsCounter()
         offered = fieldByLabel(ed, u"Nr dokumentu"_s)->property("text").toString();
         storedWhileOpen = sql(p.lumivara(), u"select id from dokumenty where \"Typ dokumentu\" = ? and "
                                             "\"Nr dokumentu\" is null"_s, {kind}).size();
-        addPosition(ed, u"Pszenica"_s, u"100"_s, u"2"_s, u"8"_s);
+        // An RR invoice takes only the flat-rate refund.
+        addPosition(ed, u"Pszenica"_s, u"100"_s, u"2"_s, kind == u"Faktura RR"_s ? u"7"_s : u"8"_s);
         expectPrint(printed);
         click(ed, u"Ok"_s);
     });

@@ -88,8 +88,18 @@ QList<QStringList> bandRows(const gz::report::Page& page, const QString& band)
 QString invoiceThroughWindows(Program& p, const QList<QStringList>& positions, const QString& pdf)
 {
     onModal([&](QWidget* ed) {
-        for (const QStringList& pos : positions)
+        bool exempt = false;
+        for (const QStringList& pos : positions) {
             addPosition(ed, pos[0], pos[1], pos[2], pos[3]);
+            exempt = exempt || pos[3] == u"zw"_s;
+        }
+        // An exempt position is printed with the basis of its exemption.
+        if (exempt) {
+            auto* basis = ed->findChild<QLineEdit*>(u"DBEdit3"_s);
+            QVERIFY(basis);
+            basis->setFocus();
+            QTest::keyClicks(basis, u"art. 43 ust. 1 pkt 10 ustawy o VAT"_s);
+        }
         onModal([pdf](QWidget* m) {
             auto* preview = qobject_cast<gz::report::Tpodglad*>(m);
             QVERIFY(preview);
