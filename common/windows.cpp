@@ -278,7 +278,7 @@ void ListWindow::AdvGlowButton7Click()
 void ListWindow::reject()
 {
     // Escape while picking leaves without a choice: the caller takes nothing.
-    done(m_picking ? Left : QDialog::Rejected);
+    done(m_picking ? int(Left) : int(QDialog::Rejected));
 }
 
 int ListWindow::pick()
