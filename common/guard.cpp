@@ -38,11 +38,11 @@ void message(QWidget* parent, const QString& text, MessageIcon icon, const QStri
     box.exec();
 }
 
-bool ask(QWidget* parent, const QString& text)
+bool ask(QWidget* parent, const QString& text, const QString& objectName)
 {
     QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), text, QMessageBox::NoButton,
                     parent ? parent->window() : nullptr);
-    box.setObjectName(u"questionBox"_s);
+    box.setObjectName(objectName);
     QPushButton* yes = box.addButton(u"Tak"_s, QMessageBox::YesRole);
     QPushButton* no = box.addButton(u"Nie"_s, QMessageBox::NoRole);
     box.setDefaultButton(no);

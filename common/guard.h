@@ -22,7 +22,7 @@ void message(QWidget* parent, const QString& text, MessageIcon icon = MessageIco
 
 // A question with "Tak" and "Nie", "Nie" the default (Enter or Escape never does what
 // cannot be undone); true when the farmer chose "Tak".
-bool ask(QWidget* parent, const QString& text);
+bool ask(QWidget* parent, const QString& text, const QString& objectName = QStringLiteral("questionBox"));
 
 // While it lives, the data layer's work shows the wait cursor.
 class BusyCursor

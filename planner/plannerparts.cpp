@@ -1,12 +1,10 @@
 #include "planner/plannerparts.h"
 #include "planner/plannerlayout.h"
-#include <QApplication>
+#include "common/guard.h"
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QToolButton>
 
 using namespace Qt::Literals::StringLiterals;
@@ -109,14 +107,7 @@ bool confirmTaskDeletion(QWidget* parent, const QString& notes, qint64 first, qi
     const QString dates = plannerDatesText(first, last);
     const QString text = what.isEmpty() ? u"Usunąć zadanie z dnia %1?"_s.arg(dates)
                                         : u"Usunąć zadanie „%1” (%2)?"_s.arg(what, dates);
-    QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), text, QMessageBox::NoButton, parent);
-    box.setObjectName(u"deleteTaskBox"_s);
-    QPushButton* yes = box.addButton(u"Tak"_s, QMessageBox::YesRole);
-    QPushButton* no = box.addButton(u"Nie"_s, QMessageBox::NoRole);
-    box.setDefaultButton(no);
-    box.setEscapeButton(no);
-    box.exec();
-    return box.clickedButton() == yes;
+    return gz::ask(parent, text, u"deleteTaskBox"_s);
 }
 
 } // namespace gz
