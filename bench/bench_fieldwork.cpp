@@ -98,7 +98,7 @@ void readyWork(int id)
     long touched = 0;
     for (gz::ListPanel* p : {szppol->sets, szppol->machines, szppol->people, szppol->seeds, szppol->fertilizers,
                              szppol->sprays}) {
-        QAbstractItemModel* m = p->grid()->model();
+        QAbstractItemModel* m = p->grid()->datasetModel();
         for (int r = 0; r < m->rowCount(); ++r)
             for (int c = 1; c < m->columnCount(); ++c)
                 touched += m->index(r, c).data().toString().size();

@@ -331,7 +331,10 @@ void DbGrid::setDataset(Dataset* ds, std::vector<GridColumn> columns)
     connect(ds, &Dataset::reset, this, release);
     connect(ds, &Dataset::rowInserted, this, release);
     connect(ds, &Dataset::rowRemoved, this, release);
-    bindViews();
+    // A grid of a hidden window shows no rows yet: bound, each view would keep a header
+    // section per row and lay itself out again on every reset of a large table.
+    if (isVisible())
+        bindViews();
 }
 
 void DbGrid::bindViews()

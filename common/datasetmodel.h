@@ -87,6 +87,9 @@ public:
     QTableView* fixedColumnView() const { return m_fixed; }
 
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    // The views take the rows when the grid is first shown; this binds them now, for
+    // code that reads a grid of a window not yet opened.
+    void bindViews();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -95,7 +98,6 @@ protected:
     void updateGeometries() override;
 
 private:
-    void bindViews();
     void applyWidths();
     void placeFixedColumn();
     void followDataset(int pos);

@@ -280,9 +280,14 @@ QDate Dataset::dateAt(int pos, int col) const
             if (s.size() == 10)
                 return parseStoredDate(s);
             if ((s[10] == u'T' || s[10] == u' ') && s[13] == u':' && s[16] == u':') {
-                const QTime time = QTime::fromString(s.mid(11), u"HH:mm:ss"_s);
+                // The time is only checked, by hand: QTime::fromString builds a parser
+                // for each call, which at start costs more than reading the task.
+                auto two = [&s](int at, int below) {
+                    const int a = s[at].unicode() - '0', b = s[at + 1].unicode() - '0';
+                    return a >= 0 && a <= 9 && b >= 0 && b <= 9 && a * 10 + b < below;
+                };
                 const QDate day = parseStoredDate(s.left(10));
-                if (time.isValid() && day.isValid())
+                if (two(11, 24) && two(14, 60) && two(17, 60) && day.isValid())
                     return day;
             }
         }

@@ -43,7 +43,7 @@ QList<QStringList> gridsOver(const gz::test::AppFixture& f, gz::Dataset* ds)
             for (gz::DbGrid* g : w->findChildren<gz::DbGrid*>())
                 if (g->dataset() == ds) {
                     QStringList texts;
-                    for (int c = 1; c < g->model()->columnCount(); ++c)
+                    for (int c = 1; c < bound(g)->model()->columnCount(); ++c)
                         texts << column(g, c);
                     out << texts;
                 }

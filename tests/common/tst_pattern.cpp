@@ -144,7 +144,7 @@ private slots:
         auto* m = list->grid()->datasetModel();
         QCOMPARE(m->columnCount(), 3); // fixed column + Nazwa + Symbol; "Brak" dropped
         QCOMPARE(m->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), u"Nazwa"_s);
-        QCOMPARE(list->grid()->columnWidth(0), 20);
+        QCOMPARE(bound(list->grid())->columnWidth(0), 20);
         QCOMPARE(list->grid()->columnWidth(1), 120);
         QCOMPARE(m->rowCount(), 2);
         QCOMPARE(m->data(m->index(1, 1), Qt::DisplayRole).toString(), u"Silos"_s);
@@ -152,7 +152,7 @@ private slots:
 
     void gridAndDatasetShareTheCurrentRow()
     {
-        list->grid()->selectRow(1);
+        bound(list->grid())->selectRow(1);
         QCOMPARE(fdb->qkont->recNo(), 1);
         fdb->qkont->First();
         QCOMPARE(list->grid()->currentIndex().row(), 0);
@@ -194,7 +194,7 @@ private slots:
 
     void editChangesTheSelectedRow()
     {
-        list->grid()->selectRow(1);
+        bound(list->grid())->selectRow(1);
         throughEditor(u"Edytuj"_s, [](QWidget* e) {
             QCOMPARE(e->findChild<QLineEdit*>(u"Nazwa"_s)->text(), u"Silos"_s);
             typeInto(e, u"Nazwa"_s, u"Silos zbożowy"_s);
@@ -206,7 +206,7 @@ private slots:
     // The keyboard alone: Enter on a row opens its editor, Enter in a field confirms.
     void keyboardEditsARow()
     {
-        list->grid()->selectRow(1);
+        bound(list->grid())->selectRow(1);
         list->show(); // modal, as the program shows it
         QVERIFY(QTest::qWaitForWindowExposed(list.get()));
         onModal([](QWidget* e) {
@@ -356,7 +356,7 @@ private slots:
             typeInto(e, u"Nazwa"_s, u"Kosz"_s);
             click(e, u"Ok"_s);
         });
-        QCOMPARE(other.grid()->model()->rowCount(), 3);
+        QCOMPARE(bound(other.grid())->model()->rowCount(), 3);
     }
 
     void search_data()
@@ -379,10 +379,7 @@ private slots:
         list->searchColumn()->setCurrentIndex(column);
         type(list.get(), u"Edit1"_s, text);
         click(list.get(), u"Szukaj"_s);
-        QStringList names;
-        for (int r = 0; r < picker.grid()->model()->rowCount(); ++r)
-            names << picker.grid()->model()->index(r, 1).data().toString();
-        QCOMPARE(names, found);
+        QCOMPARE(gz::test::column(picker.grid(), 1), found);
         QCOMPARE(fdb->qkont->recNo(), 0);
     }
 
@@ -408,12 +405,7 @@ private slots:
         Master m(fdb->qkont, links);
         m.owner = 7;
         links->restrictTo(u"id"_s, 7);
-        auto listed = [&] {
-            QStringList out;
-            for (int r = 0; r < m.links->grid()->model()->rowCount(); ++r)
-                out << m.links->grid()->model()->index(r, 1).data().toString();
-            return out;
-        };
+        auto listed = [&] { return gz::test::column(m.links->grid(), 1); };
         QCOMPARE(listed(), (QStringList {u"Nowak"_s, u"Wójcik"_s}));
 
         onModal([](QWidget* e) {

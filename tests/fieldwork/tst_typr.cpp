@@ -93,7 +93,7 @@ private slots:
     void shippedTypesListed()
     {
         Fixture f;
-        auto* m = ltypr->grid()->model();
+        auto* m = bound(ltypr->grid())->model();
         QCOMPARE(m->rowCount(), sqlValue(f.agro(), u"select count(*) from typr"_s).toInt());
         QCOMPARE(m->index(0, 1).data().toString(), u"Orka"_s);
         // Columns in the list's order: Nazwa, Zbior, siew, likup, kosz, orka, ...

@@ -124,7 +124,10 @@ void inSub(const SubTab& t, int which, const std::function<void(QWidget*)>& fill
 
 gz::DbGrid* subGrid(const SubTab& t)
 {
-    return ebyd->subList(t.tab - 3)->grid();
+    // A tab not chosen yet shows no rows: read, its grid binds them.
+    gz::DbGrid* g = ebyd->subList(t.tab - 3)->grid();
+    g->bindViews();
+    return g;
 }
 
 // Two goats with a sub-record of each kind, and a pig.

@@ -132,6 +132,7 @@ private slots:
         QVERIFY(!p.control(u"ProgressBar1"_s)->isVisibleTo(p.panel));
 
         gz::DbGrid* grid = p.panel->grid();
+        bound(grid); // the panel is hidden: its grid shows no rows yet
         QCOMPARE(grid->dataset(), fdb->qdzial);
         QCOMPARE(grid->model()->columnCount(), 3); // the fixed column and the two
         for (int c = 1; c <= 2; ++c) {
@@ -205,7 +206,7 @@ private slots:
             sqlExec(f.agro(), u"insert into dzialki (id, nr) values (7, '7/1'), (0, '0/1'), (null, 'bez'), (8, '8/1')"_s);
             sqlExec(f.agro(), u"insert into mapy (id) values (7), (7), (0), (null), (543536)"_s);
         });
-        gz::DbGrid* grid = p.panel->grid();
+        gz::DbGrid* grid = bound(p.panel->grid());
         QCOMPARE(grid->model()->rowCount(), 4);
 
         const QList<std::pair<int, QList<qlonglong>>> cases {

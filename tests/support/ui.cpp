@@ -1,4 +1,5 @@
 #include "tests/support/ui.h"
+#include "common/datasetmodel.h"
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -160,8 +161,16 @@ void typeInto(QWidget* w, const QString& label, const QString& text)
     typeText(f, text);
 }
 
+// A grid of a window not opened yet has no rows in its views; reading it binds them.
+void bindGrid(QAbstractItemView* grid)
+{
+    if (auto* g = qobject_cast<gz::DbGrid*>(grid))
+        g->bindViews();
+}
+
 void clickRow(QAbstractItemView* grid, int row)
 {
+    bound(grid);
     const QRect r = grid->visualRect(grid->model()->index(row, 1));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
 }
@@ -191,6 +200,7 @@ QStringList messagesWhile(const std::function<void()>& action)
 QStringList gz::test::column(QAbstractItemView* grid, int col)
 {
     QStringList out;
+    bound(grid);
     for (int r = 0; r < grid->model()->rowCount(); ++r)
         out << grid->model()->index(r, col).data().toString();
     return out;
@@ -199,6 +209,7 @@ QStringList gz::test::column(QAbstractItemView* grid, int col)
 QStringList gz::test::headers(QAbstractItemView* grid)
 {
     QStringList out;
+    bound(grid);
     for (int c = 1; c < grid->model()->columnCount(); ++c)
         out << grid->model()->headerData(c, Qt::Horizontal).toString();
     return out;

@@ -33,6 +33,13 @@ void type(QWidget* w, const QString& objectName, const QString& text);
 QWidget* fieldByLabel(QWidget* w, const QString& label);
 // Types into the field found by its label, as `type` does.
 void typeInto(QWidget* w, const QString& label, const QString& text);
+// A grid of a window not opened yet has no rows in its views: this binds them.
+void bindGrid(QAbstractItemView* grid);
+template <class Grid> Grid* bound(Grid* grid)
+{
+    bindGrid(grid);
+    return grid;
+}
 // Clicks a grid's row (its first data column) with the mouse, as the farmer picks a row.
 void clickRow(QAbstractItemView* grid, int row);
 
