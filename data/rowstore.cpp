@@ -8,12 +8,14 @@
 #include <new>
 #include <sqlite3.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace gz {
 
 namespace {
 
 constexpr size_t kBlock = kHugePage;
+constexpr size_t kMaxRowid = 10; // the longest rowid, coded
 enum Tag : uint8_t { TNull, TInt8, TInt, TReal, TText, TBlob };
 
 template <typename T>
@@ -52,6 +54,48 @@ void putBytes(std::string& s, uint8_t tag, const char* data, size_t n)
     }
     s.push_back(char(v));
     s.append(data, n);
+}
+
+// The rowid leads the row, zigzag-coded 7 bits a byte: most rowids take two or three
+// bytes instead of eight, and a negative one (a row not yet stored) stays short too.
+size_t putRowid(char* p, int64_t rowid)
+{
+    uint64_t v = (uint64_t(rowid) << 1) ^ uint64_t(rowid >> 63);
+    size_t n = 0;
+    while (v >= 0x80) {
+        p[n++] = char(uint8_t(v) | 0x80);
+        v >>= 7;
+    }
+    p[n++] = char(v);
+    return n;
+}
+
+int64_t getRowid(const char*& p)
+{
+    uint64_t v = 0;
+    for (int shift = 0;; shift += 7) {
+        const uint8_t b = uint8_t(*p++);
+        v |= uint64_t(b & 0x7f) << shift;
+        if (!(b & 0x80))
+            return int64_t(v >> 1) ^ -int64_t(v & 1);
+    }
+}
+
+const char* skipRowid(const char* p)
+{
+    while (uint8_t(*p++) & 0x80) {
+    }
+    return p;
+}
+
+size_t lengthSize(size_t n)
+{
+    size_t k = 1;
+    while (n >= 0x80) {
+        n >>= 7;
+        ++k;
+    }
+    return k;
 }
 
 size_t getLength(const char*& p)
@@ -127,9 +171,23 @@ void RowStore::reset(int ncols)
     m_blockUsed = m_blockSize = 0;
 }
 
-int RowStore::commit()
+void RowStore::shrink()
 {
-    const size_t n = m_scratch.size();
+    m_rows.shrink_to_fit();
+    // A full-size block was made whole at once; the part no row has reached goes back
+    // to the system (it comes back, zeroed, when a later row is written there).
+    if (!m_blocks.empty() && m_blockSize >= kBlock) {
+        const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+        const uintptr_t base = reinterpret_cast<uintptr_t>(m_blocks.back().get());
+        const uintptr_t from = (base + m_blockUsed + page - 1) & ~(page - 1);
+        const uintptr_t end = base + m_blockSize;
+        if (end > from)
+            madvise(reinterpret_cast<void*>(from), end - from, MADV_DONTNEED);
+    }
+}
+
+char* RowStore::room(size_t n)
+{
     if (m_blocks.empty() || m_blockUsed + n > m_blockSize) {
         // Blocks grow from small to large, so a small table holds little memory.
         m_blockSize = std::max(std::min(kBlock, m_blockSize ? m_blockSize * 2 : size_t(4096)), n);
@@ -149,48 +207,101 @@ int RowStore::commit()
         m_blocks.push_back(Block(block, FreeBlock {m_blockSize}));
         m_blockUsed = 0;
     }
-    char* p = m_blocks.back().get() + m_blockUsed;
-    std::memcpy(p, m_scratch.data(), n);
+    return m_blocks.back().get() + m_blockUsed;
+}
+
+int RowStore::place(const char* row, size_t n)
+{
+    m_rows.push_back(row);
     m_blockUsed += n;
-    m_rows.push_back(p);
     return size() - 1;
+}
+
+int RowStore::commit()
+{
+    const size_t n = m_scratch.size();
+    char* p = room(n);
+    std::memcpy(p, m_scratch.data(), n);
+    return place(p, n);
+}
+
+void RowStore::startScratch(int64_t rowid)
+{
+    char id[kMaxRowid];
+    m_scratch.assign(id, putRowid(id, rowid));
 }
 
 int RowStore::appendFromStatement(sqlite3_stmt* st, int firstCol, int64_t rowid)
 {
-    m_scratch.clear();
-    put(m_scratch, rowid);
+    // The row is measured first and then written straight into its block: the cells are
+    // not copied on the way, and SQLite is asked for each value once.
+    m_source.resize(size_t(m_ncols));
+    size_t n = kMaxRowid;
     for (int c = 0; c < m_ncols; ++c) {
         const int sc = firstCol + c;
-        switch (sqlite3_column_type(st, sc)) {
-        case SQLITE_NULL:
-            m_scratch.push_back(char(TNull));
-            break;
+        SourceCell& x = m_source[size_t(c)];
+        x.type = sqlite3_column_type(st, sc);
+        switch (x.type) {
+        case SQLITE_NULL: n += 1; break;
         case SQLITE_INTEGER:
-            putInt(m_scratch, sqlite3_column_int64(st, sc));
+            x.i = sqlite3_column_int64(st, sc);
+            n += x.i >= -128 && x.i <= 127 ? 2 : 9;
             break;
         case SQLITE_FLOAT:
-            m_scratch.push_back(char(TReal));
-            put(m_scratch, sqlite3_column_double(st, sc));
+            x.d = sqlite3_column_double(st, sc);
+            n += 9;
             break;
-        case SQLITE_BLOB: {
-            const char* b = static_cast<const char*>(sqlite3_column_blob(st, sc));
-            putBytes(m_scratch, TBlob, b, size_t(sqlite3_column_bytes(st, sc)));
+        case SQLITE_BLOB:
+            x.data = static_cast<const char*>(sqlite3_column_blob(st, sc));
+            x.size = size_t(sqlite3_column_bytes(st, sc));
+            n += 1 + lengthSize(x.size) + x.size;
             break;
+        default:
+            x.data = reinterpret_cast<const char*>(sqlite3_column_text(st, sc));
+            x.size = size_t(sqlite3_column_bytes(st, sc));
+            n += 1 + lengthSize(x.size) + x.size;
         }
+    }
+    char* const row = room(n);
+    char* p = row + putRowid(row, rowid);
+    for (const SourceCell& x : m_source) {
+        switch (x.type) {
+        case SQLITE_NULL: *p++ = char(TNull); break;
+        case SQLITE_INTEGER:
+            if (x.i >= -128 && x.i <= 127) {
+                *p++ = char(TInt8);
+                *p++ = char(int8_t(x.i));
+            } else {
+                *p++ = char(TInt);
+                std::memcpy(p, &x.i, 8);
+                p += 8;
+            }
+            break;
+        case SQLITE_FLOAT:
+            *p++ = char(TReal);
+            std::memcpy(p, &x.d, 8);
+            p += 8;
+            break;
         default: {
-            const char* s = reinterpret_cast<const char*>(sqlite3_column_text(st, sc));
-            putBytes(m_scratch, TText, s, size_t(sqlite3_column_bytes(st, sc)));
+            *p++ = char(x.type == SQLITE_BLOB ? TBlob : TText);
+            size_t v = x.size;
+            while (v >= 0x80) {
+                *p++ = char(uint8_t(v) | 0x80);
+                v >>= 7;
+            }
+            *p++ = char(v);
+            if (x.size)
+                std::memcpy(p, x.data, x.size);
+            p += x.size;
         }
         }
     }
-    return commit();
+    return place(row, size_t(p - row));
 }
 
 int RowStore::appendValues(const std::vector<QVariant>& values, int64_t rowid)
 {
-    m_scratch.clear();
-    put(m_scratch, rowid);
+    startScratch(rowid);
     for (int c = 0; c < m_ncols; ++c)
         putValue(m_scratch, size_t(c) < values.size() ? values[size_t(c)] : QVariant());
     return commit();
@@ -199,9 +310,8 @@ int RowStore::appendValues(const std::vector<QVariant>& values, int64_t rowid)
 int RowStore::appendEdited(int from, const std::vector<QVariant>& values, const std::vector<bool>& set,
                            int64_t rowid)
 {
-    m_scratch.clear();
-    put(m_scratch, rowid);
-    const char* p = m_rows[size_t(from)] + sizeof(int64_t);
+    startScratch(rowid);
+    const char* p = skipRowid(m_rows[size_t(from)]);
     for (int c = 0; c < m_ncols; ++c) {
         const size_t n = cellSize(p);
         if (size_t(c) < set.size() && set[size_t(c)])
@@ -215,7 +325,7 @@ int RowStore::appendEdited(int from, const std::vector<QVariant>& values, const 
 
 const char* RowStore::cell(int row, int col) const
 {
-    const char* p = m_rows[size_t(row)] + sizeof(int64_t);
+    const char* p = skipRowid(m_rows[size_t(row)]);
     for (int c = 0; c < col; ++c)
         p += cellSize(p);
     return p;
@@ -223,7 +333,8 @@ const char* RowStore::cell(int row, int col) const
 
 int64_t RowStore::rowid(int row) const
 {
-    return get<int64_t>(m_rows[size_t(row)]);
+    const char* p = m_rows[size_t(row)];
+    return getRowid(p);
 }
 
 QVariant RowStore::value(int row, int col) const

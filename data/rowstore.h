@@ -9,8 +9,8 @@ struct sqlite3_stmt;
 
 namespace gz {
 
-// The rows of a dataset, held packed one after another in large blocks: the rowid, then
-// per cell a tag byte and its value (whole numbers in 1 or 8 bytes, reals in 8, text and
+// The rows of a dataset, held packed one after another in large blocks: the rowid (in
+// one to ten bytes), then per cell a tag byte and its value (whole numbers in 1 or 8 bytes, reals in 8, text and
 // bytes as stored, with their length). A row is never changed in place: a changed row is
 // appended anew, so the values as read stay available for the where-all check, and a
 // row number stays valid for as long as the store lives.
@@ -24,7 +24,7 @@ public:
     void reset(int ncols); // empty, for rows of ncols cells
     int columns() const { return m_ncols; }
     int size() const { return int(m_rows.size()); }
-    void shrink() { m_rows.shrink_to_fit(); }
+    void shrink(); // after the last row of a read: spare memory goes back
 
     // Appends a row and returns its number.
     int appendFromStatement(sqlite3_stmt* st, int firstCol, int64_t rowid); // the statement's current row
@@ -45,7 +45,10 @@ public:
 
 private:
     const char* cell(int row, int col) const;
-    int commit(); // moves the row in m_scratch into a block
+    char* room(size_t n);                    // a place for up to n bytes in the last block
+    int place(const char* row, size_t n);    // the row written there takes its n bytes
+    int commit();                            // moves the row in m_scratch into a block
+    void startScratch(int64_t rowid);
     int m_ncols = 0;
     std::vector<const char*> m_rows;
     struct FreeBlock {
@@ -56,6 +59,14 @@ private:
     std::vector<Block> m_blocks;
     size_t m_blockUsed = 0, m_blockSize = 0;
     std::string m_scratch;
+    struct SourceCell {
+        int type = 0;
+        int64_t i = 0;
+        double d = 0;
+        const char* data = nullptr;
+        size_t size = 0;
+    };
+    std::vector<SourceCell> m_source; // the statement's row, measured before it is written
 };
 
 } // namespace gz

@@ -3,6 +3,7 @@
 #include "data/rowstore.h"
 #include <QTest>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <sqlite3.h>
 
@@ -155,7 +156,9 @@ private slots:
                     values.push_back(asValue(c));
                     c = throughValue(c);
                 }
-                rowids.push_back(-n);
+                // a row not yet stored has a negative rowid; the extremes still fit
+                const qint64 extreme = n % 2 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+                rowids.push_back(n % 97 == 0 ? extreme : -n);
                 got = s.appendValues(values, rowids.back());
             } else { // an earlier row with some cells set anew; the others kept byte for byte
                 const int from = int(rng() % model.size());
@@ -175,6 +178,9 @@ private slots:
             }
             QCOMPARE(got, int(model.size()));
             model.push_back(r);
+            if (n == 1500)
+                s.shrink(); // as after a read: rows added later land in the given-back part
+
         }
         sqlite3_finalize(ins);
         sqlite3_finalize(sel);
