@@ -146,6 +146,30 @@ void Dataset::sortByOrder()
     if (m_orderCol < 0)
         return;
     // Each key is decoded once; rows that already come in order are left as they are.
+    // Keys that are all numbers (or null) are compared as numbers without a QVariant each,
+    // in the order compareValues gives: nulls first, then by value.
+    struct NumberKey {
+        bool present;
+        double value;
+    };
+    std::vector<NumberKey> numbers(m_rows.size());
+    bool allNumbers = true;
+    for (size_t i = 0; i < numbers.size() && allNumbers; ++i) {
+        bool isNull = false;
+        numbers[i].present = m_store.number(int(i), m_orderCol, numbers[i].value, isNull);
+        allNumbers = numbers[i].present || isNull;
+    }
+    if (allNumbers) {
+        auto less = [&numbers](int a, int b) {
+            const NumberKey& x = numbers[size_t(a)];
+            const NumberKey& y = numbers[size_t(b)];
+            return x.present != y.present ? y.present : x.present && x.value < y.value;
+        };
+        if (!std::is_sorted(m_rows.begin(), m_rows.end(), less))
+            std::stable_sort(m_rows.begin(), m_rows.end(), less);
+        return;
+    }
+    numbers = {};
     std::vector<QVariant> keys(m_rows.size());
     for (size_t i = 0; i < keys.size(); ++i)
         keys[i] = m_store.value(int(i), m_orderCol);

@@ -45,6 +45,34 @@ private slots:
         }
     }
 
+    // A dataset ordered by a column holds its rows as compareValues orders them: nulls
+    // first, numbers by value (whole and real alike), texts after numbers; equal keys keep
+    // the file's order.
+    void orderedByAColumn_data()
+    {
+        QTest::addColumn<QString>("ids");   // as stored, in the file's order
+        QTest::addColumn<QString>("names"); // the names as the dataset holds them
+        QTest::newRow("numbers and nulls") << u"3, null, 1, 2.5, -1, 10, null, 1"_s << u"b g e c h d a f"_s;
+        QTest::newRow("already in order") << u"1, 2, 3, 4, 5, 6, 7, 8"_s << u"a b c d e f g h"_s;
+        QTest::newRow("a text among numbers") << u"3, 'x', 1, null, 2, 'a', 1e300, -1e300"_s << u"d h c e a g f b"_s;
+    }
+    void orderedByAColumn()
+    {
+        QFETCH(QString, ids);
+        QFETCH(QString, names);
+        sqlExec(env->agro(), u"delete from chemia"_s);
+        const QStringList idList = ids.split(u", "_s);
+        for (int i = 0; i < idList.size(); ++i)
+            sqlExec(env->agro(), u"insert into chemia (id, Nazwa) values (%1, '%2')"_s.arg(idList[i], QChar(u'a' + i)));
+        Dataset* ds = fdb->qchem;
+        ds->Close();
+        ds->Open();
+        QStringList got;
+        for (ds->First(); !ds->Eof(); ds->Next())
+            got << ds->value(u"Nazwa"_s).toString();
+        QCOMPARE(got.join(u' '), names);
+    }
+
     // Each write mode: what a Post, a Delete and ApplyUpdates leave in the file.
     void writeModes_data()
     {
