@@ -9,7 +9,9 @@ namespace gz {
 void createProgram()
 {
     fdb = new Tfdb;
-    // Before the files are opened (and perhaps brought up to date): the day's copies.
+    // Before the files are opened (and perhaps brought up to date): their check and the
+    // day's copies; in the usual start the check runs beside the opening and the rest
+    // waits for its verdicts, taken before the main window's constructor returns.
     Tkopie::atStart(nullptr);
     // The main window first: creating it opens the databases. Then every other window
     // once, hidden, in the program's order.

@@ -2,6 +2,7 @@
 #include "data/backup.h"
 #include "data/paths.h"
 #include "data/schema.h"
+#include "data/startcheck.h"
 #include "data/unitofwork.h"
 #include <QDir>
 
@@ -107,6 +108,7 @@ Tfdb::Tfdb(QObject* parent) : QObject(parent)
     rereadWhenWritten(qkontr, qkontrdok);
 }
 
+// The check's worker is waited for with it.
 Tfdb::~Tfdb() = default;
 
 Dataset* Tfdb::dataset(const QString& name) const
@@ -114,7 +116,40 @@ Dataset* Tfdb::dataset(const QString& name) const
     return findChild<Dataset*>(name, Qt::FindDirectChildrenOnly);
 }
 
+void Tfdb::openBesideCheck(std::unique_ptr<gz::StartCheck> check, std::function<void(gz::StartCheck&)> settle)
+{
+    m_check = std::move(check);
+    m_settle = std::move(settle);
+}
+
 void Tfdb::openAll(const QString& folder)
+{
+    if (!m_check) {
+        openFiles(folder);
+        return;
+    }
+    const std::unique_ptr<gz::StartCheck> check = std::move(m_check);
+    const std::function<void(gz::StartCheck&)> settle = std::exchange(m_settle, {});
+    std::exception_ptr failed;
+    try {
+        openFiles(folder);
+    } catch (...) {
+        failed = std::current_exception();
+    }
+    if (check->sound()) {
+        settle(*check);
+        if (failed)
+            std::rethrow_exception(failed);
+        return;
+    }
+    // What was read from a damaged file is not used, and a failure to read it is the
+    // damage, which the farmer hears of from `settle`.
+    closeAll();
+    settle(*check);
+    openFiles(folder);
+}
+
+void Tfdb::openFiles(const QString& folder)
 {
     const QDir dir(folder);
     // A file that cannot be brought up to date is closed again and used no further.

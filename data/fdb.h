@@ -3,7 +3,13 @@
 #include "data/sqlite.h"
 #include <QObject>
 #include <QString>
+#include <functional>
+#include <memory>
 #include <vector>
+
+namespace gz {
+class StartCheck;
+}
 
 // The data module: the two connections and one shared dataset per table for the
 // whole run. Every window reads and writes through these datasets.
@@ -73,6 +79,13 @@ public:
     // throws; everything after it stays closed.
     void openAll(const QString& folder);
 
+    // The start's check of the files (data/startcheck.h), running while the next openAll
+    // opens them. That openAll takes its verdicts before it returns, a failure to open
+    // meanwhile waiting with them (a damaged file explains it). Where a file is damaged
+    // the files are closed, `settle` deals with it (the farmer decides) and they are
+    // opened again. `settle` runs in every case, before any failure is reported.
+    void openBesideCheck(std::unique_ptr<gz::StartCheck> check, std::function<void(gz::StartCheck&)> settle);
+
     // Closes every dataset and both files: openAll's counterpart, for work on the files
     // themselves (restoring a copy).
     void closeAll();
@@ -84,7 +97,10 @@ public:
     void nextId(gz::Dataset* ds);
 
 private:
+    void openFiles(const QString& folder);
     std::vector<gz::Dataset*> m_agro, m_docs;
+    std::unique_ptr<gz::StartCheck> m_check;
+    std::function<void(gz::StartCheck&)> m_settle;
 };
 
 extern Tfdb* fdb;

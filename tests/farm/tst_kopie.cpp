@@ -6,6 +6,7 @@
 #include "data/backup.h"
 #include "data/fdb.h"
 #include "farm/fkopie.h"
+#include "warehouse/flkont.h"
 #include "tests/support/testenv.h"
 #include "tests/support/ui.h"
 #include <QAction>
@@ -320,6 +321,150 @@ private slots:
         QVERIFY2(told.first().contains(QDir::toNativeSeparators(written)), qPrintable(told.first()));
         for (const QString f : {u"agro.db"_s, u"lumivara"_s})
             QCOMPARE(sqlValue(written + u'/' + f, u"pragma quick_check"_s).toString(), u"ok"_s);
+    }
+    // Damage the opening itself does not stumble on, in either file, with or without a
+    // good copy: the farmer hears of it before any window is shown, exactly as when the
+    // check ran before the opening; the day's copy waits for sound files.
+    void damageFoundBesideOpening_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<bool>("copyExists");
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("documents restored") << u"lumivara"_s << u"dokumenty"_s << true << true;
+        QTest::newRow("documents declined") << u"lumivara"_s << u"dokumenty"_s << true << false;
+        QTest::newRow("farm records, no copy") << u"agro.db"_s << u"gatunki"_s << false << false;
+    }
+    void damageFoundBesideOpening()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, table);
+        QFETCH(bool, copyExists);
+        QFETCH(bool, accept);
+        TestFolder folder;
+        const QString path = folder.file(file);
+        sqlExec(folder.lumivara(), uR"(insert into dokumenty (id, "Nr dokumentu") values (7, 'FV 7/2026'))"_s);
+        now = at(u"2026-12-14 08:00"_s);
+        start();
+        gz::destroyProgram();
+        if (!copyExists)
+            QVERIFY(QDir(folder.file(u"kopie"_s)).removeRecursively());
+        const qint64 page = sqlValue(path, u"select rootpage from sqlite_master where name = ?"_s, {table}).toLongLong();
+        const qint64 size = sqlValue(path, u"pragma page_size"_s).toLongLong();
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            f.seek((page - 1) * size);
+            f.write(QByteArray(int(size), '\xAB'));
+        }
+        const QByteArray damaged = bytesOf(path);
+        now = at(u"2026-12-15 08:00"_s);
+        // Each box as it comes, and whether the main window was already there.
+        QStringList boxes;
+        bool windowBeforeBox = false;
+        auto seen = [&](QWidget* box) {
+            boxes << static_cast<QMessageBox*>(box)->text();
+            windowBeforeBox = windowBeforeBox || (gl && gl->isVisible());
+        };
+        auto refusal = [&](QWidget* error) {
+            seen(error);
+            static_cast<QMessageBox*>(error)->done(QMessageBox::Ok);
+        };
+        if (copyExists)
+            onModal([&](QWidget* question) {
+                seen(question);
+                if (!accept)
+                    onModal(refusal);
+                click(question, accept ? u"Tak"_s : u"Nie"_s);
+            });
+        else
+            onModal(refusal);
+        gz::createProgram();
+        QVERIFY(!windowBeforeBox);
+        const QString reason = u"Plik %1 jest uszkodzony ("_s.arg(file);
+        if (copyExists) {
+            QVERIFY(boxes.size() >= 1);
+            QVERIFY2(boxes.first().startsWith(reason) && boxes.first().contains(u"Czy przywrócić"_s),
+                     qPrintable(boxes.first()));
+        }
+        if (accept) {
+            QCOMPARE(boxes.size(), 1);
+            QCOMPARE(sqlValue(path, u"pragma quick_check"_s).toString(), u"ok"_s);
+            QCOMPARE(bytesOf(path + u".uszkodzony-2026-12-15_0800"_s), damaged);
+            QVERIFY(allOpen());
+            QCOMPARE(fdb->qdok->RecordCount(), 1);
+            QCOMPARE(fdb->qdok->value(u"Nr dokumentu"_s).toString(), u"FV 7/2026"_s);
+            QCOMPARE(copyFolders(folder), QStringList({u"2026-12-15_0800"_s, u"2026-12-14_0800"_s}));
+        } else {
+            // The refusal, once, when the files are opened; the file stays as it was.
+            QCOMPARE(boxes.size(), copyExists ? 2 : 1);
+            QVERIFY2(boxes.last().startsWith(reason) && boxes.last().contains(u"nie został otwarty"_s)
+                         && boxes.last().contains(copyExists ? u"Można go przywrócić z kopii"_s
+                                                             : u"Nie ma jego dobrej kopii zapasowej"_s),
+                     qPrintable(boxes.last()));
+            QCOMPARE(bytesOf(path), damaged);
+            QVERIFY(!(file == u"agro.db" ? fdb->conagro : fdb->Connet).isOpen());
+            QCOMPARE(copyFolders(folder), copyExists ? QStringList {u"2026-12-14_0800"_s} : QStringList());
+        }
+    }
+
+    // A file with a layout step due is checked before it is opened: a damaged one is
+    // never brought up to date, nor copied aside for that.
+    void damagedFileWithAStepDue()
+    {
+        TestFolder folder;
+        now = at(u"2026-12-14 08:00"_s);
+        start();
+        gz::destroyProgram();
+        sqlExec(folder.agro(), u"pragma user_version = 0"_s);
+        damage(folder.agro());
+        const QByteArray damaged = bytesOf(folder.agro());
+        now = at(u"2026-12-15 08:00"_s);
+        QStringList asked, told;
+        onModal([&](QWidget* question) {
+            asked << static_cast<QMessageBox*>(question)->text();
+            onModal([&](QWidget* error) {
+                told << static_cast<QMessageBox*>(error)->text();
+                static_cast<QMessageBox*>(error)->done(QMessageBox::Ok);
+            });
+            click(question, u"Nie"_s);
+        });
+        gz::createProgram();
+        QCOMPARE(asked.size(), 1);
+        QVERIFY2(asked.first().startsWith(u"Plik agro.db jest uszkodzony"_s), qPrintable(asked.first()));
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().contains(u"nie został otwarty"_s), qPrintable(told.first()));
+        QCOMPARE(bytesOf(folder.agro()), damaged);
+        QVERIFY(!QFile::exists(folder.agro() + u".przed-migracja-1"_s));
+    }
+
+    // Restored at start, the farm's records are what the lists show and work on.
+    void listsShowTheRestoredRecords()
+    {
+        TestFolder folder;
+        sqlExec(folder.agro(), u"insert into kontener (Nazwa) values ('Silos 1'), ('Silos 2')"_s);
+        now = at(u"2026-12-14 08:00"_s);
+        start();
+        gz::destroyProgram();
+        sqlExec(folder.agro(), u"delete from kontener where Nazwa = 'Silos 2'"_s);
+        damage(folder.agro());
+        now = at(u"2026-12-15 08:00"_s);
+        onModal([](QWidget* question) { click(question, u"Tak"_s); });
+        gz::createProgram();
+        QStringList shown;
+        onModal([&](QWidget* list) {
+            shown = column(lkont->grid());
+            onModal([](QWidget* editor) {
+                type(editor, u"DBEdit1"_s, u"Silos 3"_s);
+                click(editor, u"Ok"_s);
+            });
+            click(list, u"Dodaj kontener"_s);
+            click(list, u"Ok"_s);
+        });
+        gl->action(u"Kontenery"_s)->trigger();
+        QCOMPARE(shown, QStringList({u"Silos 1"_s, u"Silos 2"_s}));
+        QCOMPARE(sql(folder.agro(), u"select Nazwa from kontener order by rowid"_s),
+                 (QList<QVariantList> {{u"Silos 1"_s}, {u"Silos 2"_s}, {u"Silos 3"_s}}));
     }
 };
 
