@@ -368,10 +368,19 @@ int child(const QString& dir, bool interact, bool first = false)
     QCoreApplication::processEvents();
     std::printf("start_s: %.4f\nheld_bytes: %zu\n", double(t.nsecsElapsed()) / 1e9, residentBytes() - before);
     if (first) {
-        idleFor(1000);
+        QElapsedTimer idle;
+        idle.start();
+        while (fdb->indexesPending() && idle.elapsed() < 1000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        std::printf("idle_building_ms: %.1f\n", double(idle.nsecsElapsed()) / 1e6);
+        idleFor(int(std::max<qint64>(0, 1000 - idle.elapsed())));
         firstClicks();
     }
     if (interact) {
+        // Settled: the indexes built while idle are all there, so no turn of the event
+        // loop below carries a slice of them.
+        while (fdb->indexesPending())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         size_t sink = 0;
         // A click on a document: its positions shown, against SQLite selecting them by index.
         sqlite3* db = gz::bench::openDb(QDir(dir).filePath(u"lumivara"_s));
