@@ -144,7 +144,8 @@ bool Dataset::buildIndexSlice(int rows)
 {
     if (!Active())
         return true;
-    size_t left = size_t(std::max(rows, 1));
+    const size_t slice = size_t(std::max(rows, 1));
+    size_t left = slice;
     for (const PreparedIndex& p : m_prepared) {
         // A column the statement lacks is left to the restriction, which names it.
         const int col = fieldIndex(p.column);
@@ -165,7 +166,14 @@ bool Dataset::buildIndexSlice(int rows)
         if (left == 0)
             break;
     }
-    return preparedIndexesBuilt();
+    const bool built = preparedIndexesBuilt();
+    if (built && left < slice) {
+        // Finished now: the rows' places too, by which a restriction puts its rows in order.
+        const auto it = std::find_if(m_rows.rbegin(), m_rows.rend(), [](int id) { return id >= 0; });
+        if (it != m_rows.rend())
+            rowsIndexOf(*it);
+    }
+    return built;
 }
 
 bool Dataset::preparedIndexesBuilt() const
