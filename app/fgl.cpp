@@ -205,6 +205,7 @@ void Tgl::FormCreate()
         // One message; the datasets after the failure stay closed, the program goes on.
         gz::showError(nullptr, e.text());
     }
+    fdb->buildIndexesWhenIdle(); // once the window is up, while nothing is asked of it
 }
 
 void Tgl::closeEvent(QCloseEvent* e)

@@ -12,7 +12,11 @@
 //   and, in that same whole program at the first scale: a click on a document against an
 //     indexed select of its positions (program_click_vs_indexed), a field work opened in its
 //     window and closed (program_open_work_ms), and a register chosen from the menu against
-//     stepping its table raw (program_register_switch_vs_floor).
+//     stepping its table raw (program_register_switch_vs_floor), each once the program has
+//     settled after start;
+//   program_first_click_ms: in a fresh start left one idle second, the first click on a
+//     document (its positions shown) and the first open of an animal with sub-records
+//     (its window shown), together.
 // Usage: bench_program [scale...]   (1 = about a million rows; default 1 3; --smoke: a tiny run)
 #include "app/fgl.h"
 #include "app/program.h"
@@ -21,11 +25,13 @@
 #include "data/paths.h"
 #include "documents/fldok.h"
 #include "fieldwork/fszppol.h"
+#include "livestock/frbyd.h"
 #include <QAction>
 #include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -295,8 +301,55 @@ double runModal(const std::function<void()>& command)
     return double(t.nsecsElapsed()) / 1e6;
 }
 
-// One start in this process, as main does it; with `interact`, the farmer's clicks after it.
-int child(const QString& dir, bool interact)
+// The event loop left to itself for `ms` milliseconds, as when the farmer looks at the screen.
+void idleFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The first click on a document and the first open of an animal, each in milliseconds.
+void firstClicks()
+{
+    QElapsedTimer t;
+    gz::Dataset* dok = fdb->qdok;
+    dok->moveTo(dok->RecordCount() / 2);
+    t.start();
+    ldok->DBAdvGrid1Click();
+    QCoreApplication::processEvents();
+    const double docMs = double(t.nsecsElapsed()) / 1e6;
+    if (fdb->qzest->filter() != u"idd = "_s + dok->value(u"id"_s).toString())
+        qFatal("the click did not show the document's positions");
+
+    // In the cattle register, an animal with sub-records opened with "Edytuj " and closed.
+    double animalMs = -1;
+    qlonglong animal = 0;
+    QTimer::singleShot(0, qApp, [&] {
+        gz::Dataset* herd = fdb->qswinie;
+        herd->moveTo(herd->RecordCount() / 2);
+        animal = herd->value(u"id"_s).toLongLong();
+        QTimer::singleShot(0, qApp, [&] {
+            animalMs = double(t.nsecsElapsed()) / 1e6; // its window is up and running
+            QApplication::activeModalWidget()->close();
+        });
+        t.restart();
+        rbyd->AdvGlowButton4Click();
+        QApplication::activeModalWidget()->close(); // the register
+    });
+    gl->action(u"Rejeret1"_s)->trigger();
+    if (animalMs < 0 || fdb->qwaga->filter() != u"id = "_s + QString::number(animal))
+        qFatal("the animal's window did not open");
+    if (fdb->qzywien->RecordCount() + fdb->qwaga->RecordCount() + fdb->qfinanse->RecordCount()
+            + fdb->qpotom->RecordCount() == 0)
+        qFatal("the animal has no sub-records");
+    std::printf("first_doc_click_ms: %.3f\nfirst_animal_open_ms: %.3f\nfirst_click_ms: %.3f\n", docMs, animalMs,
+                docMs + animalMs);
+}
+
+// One start in this process, as main does it; with `interact`, the farmer's clicks after it
+// once the program has settled; with `first`, the first clicks after one idle second.
+int child(const QString& dir, bool interact, bool first = false)
 {
     gz::setAppFolderOverride(dir);
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
@@ -314,7 +367,20 @@ int child(const QString& dir, bool interact)
     gl->show();
     QCoreApplication::processEvents();
     std::printf("start_s: %.4f\nheld_bytes: %zu\n", double(t.nsecsElapsed()) / 1e9, residentBytes() - before);
+    if (first) {
+        QElapsedTimer idle;
+        idle.start();
+        while (fdb->indexesPending() && idle.elapsed() < 1000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        std::printf("idle_building_ms: %.1f\n", double(idle.nsecsElapsed()) / 1e6);
+        idleFor(int(std::max<qint64>(0, 1000 - idle.elapsed())));
+        firstClicks();
+    }
     if (interact) {
+        // Settled: the indexes built while idle are all there, so no turn of the event
+        // loop below carries a slice of them.
+        while (fdb->indexesPending())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         size_t sink = 0;
         // A click on a document: its positions shown, against SQLite selecting them by index.
         sqlite3* db = gz::bench::openDb(QDir(dir).filePath(u"lumivara"_s));
@@ -383,13 +449,15 @@ int child(const QString& dir, bool interact)
     _exit(0);
 }
 
-std::map<QString, double> runChild(const QString& dir, bool interact)
+std::map<QString, double> runChild(const QString& dir, bool interact, bool first = false)
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QStringList args {u"--start"_s, dir};
     if (interact)
         args << u"--interact"_s;
+    if (first)
+        args << u"--first"_s;
     p.start(QCoreApplication::applicationFilePath(), args);
     if (!p.waitForFinished(600000) || p.exitCode() != 0)
         qFatal("a start failed");
@@ -419,7 +487,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() > 2 && args[1] == u"--start")
-        return child(args[2], args.contains(u"--interact"_s));
+        return child(args[2], args.contains(u"--interact"_s), args.contains(u"--first"_s));
     if (args.size() > 3 && args[1] == u"--build") { // a farm left in a folder, to look at
         std::printf("rows: %ld\n", build(args[2], args[3].toDouble()));
         return 0;
@@ -471,6 +539,11 @@ int main(int argc, char** argv)
                         "program_register_switch_ms: %.2f\nprogram_register_switch_vs_floor: %.2f\n",
                         r.at(u"click_ms"_s), r.at(u"click_vs_indexed"_s), r.at(u"open_work_ms"_s),
                         r.at(u"register_switch_ms"_s), r.at(u"register_switch_vs_floor"_s));
+            // Each start is fresh: nothing was clicked before.
+            std::vector<double> firstMs;
+            for (int i = 0; i < starts; ++i)
+                firstMs.push_back(runChild(dir.path(), false, true).at(u"first_click_ms"_s));
+            std::printf("program_first_click_ms: %.2f\n", median(firstMs));
             first = false;
         }
         std::fflush(stdout);

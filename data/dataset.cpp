@@ -139,6 +139,8 @@ void Dataset::Open()
     emit reset();
     emit stateChanged(m_state);
     emit currentChanged(m_cur);
+    if (!m_prepared.empty())
+        emit indexesToBuild();
 }
 
 void Dataset::sortByOrder()

@@ -130,6 +130,15 @@ public:
     // and turns the filter on. Served by an equality index on the column, built on first
     // use and kept current, so that a large link table is narrowed to one owner at once.
     void restrictTo(const QString& column, const QVariant& value);
+    // Declares the index a restriction on `column` will want (kind: Number for an owner's
+    // id, Text for a name), so that it can be built before anyone asks, a slice at a time
+    // (buildIndexSlice). The declaration outlives closing; a restriction that comes
+    // before the index is complete builds the rest at once.
+    void prepareIndex(const QString& column, FilterSpec::Kind kind);
+    // Builds the declared indexes about `rows` rows further; whether all are complete now.
+    // A closed dataset has nothing to build (opened, it asks again by indexesToBuild).
+    bool buildIndexSlice(int rows);
+    bool preparedIndexesBuilt() const;
 
     // replacing the statement closes the dataset; Open runs the new text
     void setStatement(const QString& sql, const QVariantMap& params = {});
@@ -151,6 +160,7 @@ signals:
     // A change was refused because another program had changed its row (which now shows
     // the file's version) or deleted it (which is gone).
     void takenFromFile(bool deleted);
+    void indexesToBuild(); // opened, with declared indexes not built yet
 
 private:
     friend struct DatasetState;
@@ -201,8 +211,20 @@ private:
         int col;
         FilterSpec::Kind kind;
         EqualityIndex index;
+        // While built in slices: per storage row, whether it is still to be added (a row
+        // that comes or goes meanwhile is settled at once and cleared here); and how far
+        // the walk through the storage rows has come. Empty once complete.
+        std::vector<char> todo;
+        size_t walked = 0;
+        bool complete() const { return todo.empty(); }
     };
-    ColumnIndex& indexFor(int col, FilterSpec::Kind kind);
+    struct PreparedIndex {
+        QString column;
+        FilterSpec::Kind kind;
+    };
+    ColumnIndex& indexFor(int col, FilterSpec::Kind kind); // complete
+    ColumnIndex* findIndex(int col, FilterSpec::Kind kind);
+    size_t advanceIndex(ColumnIndex& ix, size_t rows); // rows walked
     uint64_t indexKey(const ColumnIndex& ix, int id) const;
     void liveAdded(int id);   // a storage row became one of the dataset's rows
     void liveRemoved(int id); // ... or stopped being one
@@ -241,6 +263,7 @@ private:
     bool m_filterParsed = false; // m_filterSpec states m_filterText
     int m_filterCol = -1;
     std::vector<std::unique_ptr<ColumnIndex>> m_indexes;
+    std::vector<PreparedIndex> m_prepared;
     bool m_filterRestricts = false;    // the filter came from restrictTo
     std::vector<int> m_filteredColumns; // columns an equality filter used since opening
     mutable std::vector<int, BigAllocator<int>> m_posOf; // storage row -> place in m_rows; checked on use

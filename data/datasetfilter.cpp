@@ -92,11 +92,20 @@ uint64_t Dataset::indexKey(const ColumnIndex& ix, int id) const
     return FilterSpec::textKey(have, m_opt.filterCaseInsensitive);
 }
 
-Dataset::ColumnIndex& Dataset::indexFor(int col, FilterSpec::Kind kind)
+Dataset::ColumnIndex* Dataset::findIndex(int col, FilterSpec::Kind kind)
 {
     for (auto& ix : m_indexes)
         if (ix->col == col && ix->kind == kind)
-            return *ix;
+            return ix.get();
+    return nullptr;
+}
+
+Dataset::ColumnIndex& Dataset::indexFor(int col, FilterSpec::Kind kind)
+{
+    if (ColumnIndex* ix = findIndex(col, kind)) {
+        advanceIndex(*ix, ix->todo.size()); // begun in slices: the rest now
+        return *ix;
+    }
     auto ix = std::make_unique<ColumnIndex>(ColumnIndex {col, kind, EqualityIndex(m_rows.size(), size_t(m_store.size()))});
     for (int id : m_rows)
         if (id >= 0)
@@ -105,18 +114,98 @@ Dataset::ColumnIndex& Dataset::indexFor(int col, FilterSpec::Kind kind)
     return *m_indexes.back();
 }
 
+size_t Dataset::advanceIndex(ColumnIndex& ix, size_t rows)
+{
+    // The walk goes by storage row, not by place: places shift as rows come and go, a
+    // storage row keeps its number.
+    if (ix.complete())
+        return 0;
+    const size_t end = std::min(ix.todo.size(), ix.walked + rows);
+    const size_t from = ix.walked;
+    for (; ix.walked < end; ++ix.walked)
+        if (ix.todo[ix.walked])
+            ix.index.add(int(ix.walked), indexKey(ix, int(ix.walked)));
+    if (ix.walked >= ix.todo.size())
+        std::vector<char>().swap(ix.todo);
+    return end - from;
+}
+
+void Dataset::prepareIndex(const QString& column, FilterSpec::Kind kind)
+{
+    for (const PreparedIndex& p : m_prepared)
+        if (p.column.compare(column, Qt::CaseInsensitive) == 0 && p.kind == kind)
+            return;
+    m_prepared.push_back({column, kind});
+    if (Active())
+        emit indexesToBuild();
+}
+
+bool Dataset::buildIndexSlice(int rows)
+{
+    if (!Active())
+        return true;
+    const size_t slice = size_t(std::max(rows, 1));
+    size_t left = slice;
+    for (const PreparedIndex& p : m_prepared) {
+        // A column the statement lacks is left to the restriction, which names it.
+        const int col = fieldIndex(p.column);
+        if (col < 0)
+            continue;
+        ColumnIndex* ix = findIndex(col, p.kind);
+        if (!ix) {
+            auto fresh = std::make_unique<ColumnIndex>(
+                ColumnIndex {col, p.kind, EqualityIndex(m_rows.size(), size_t(m_store.size()))});
+            fresh->todo.assign(size_t(m_store.size()), 0);
+            for (int id : m_rows)
+                if (id >= 0)
+                    fresh->todo[size_t(id)] = 1;
+            ix = fresh.get();
+            m_indexes.push_back(std::move(fresh));
+        }
+        left -= std::min(left, advanceIndex(*ix, left));
+        if (left == 0)
+            break;
+    }
+    const bool built = preparedIndexesBuilt();
+    if (built && left < slice) {
+        // Finished now: the rows' places too, by which a restriction puts its rows in order.
+        const auto it = std::find_if(m_rows.rbegin(), m_rows.rend(), [](int id) { return id >= 0; });
+        if (it != m_rows.rend())
+            rowsIndexOf(*it);
+    }
+    return built;
+}
+
+bool Dataset::preparedIndexesBuilt() const
+{
+    if (!Active())
+        return true;
+    return std::all_of(m_prepared.begin(), m_prepared.end(), [this](const PreparedIndex& p) {
+        const int col = fieldIndex(p.column);
+        return col < 0 || std::any_of(m_indexes.begin(), m_indexes.end(), [&](const auto& ix) {
+                   return ix->col == col && ix->kind == p.kind && ix->complete();
+               });
+    });
+}
+
 void Dataset::liveAdded(int id)
 {
     if (id >= 0)
-        for (auto& ix : m_indexes)
+        for (auto& ix : m_indexes) {
             ix->index.add(id, indexKey(*ix, id));
+            if (size_t(id) < ix->todo.size())
+                ix->todo[size_t(id)] = 0;
+        }
 }
 
 void Dataset::liveRemoved(int id)
 {
     if (id >= 0)
-        for (auto& ix : m_indexes)
+        for (auto& ix : m_indexes) {
             ix->index.remove(id);
+            if (size_t(id) < ix->todo.size())
+                ix->todo[size_t(id)] = 0;
+        }
 }
 
 void Dataset::rebuildView()
@@ -141,7 +230,8 @@ void Dataset::rebuildView()
     if (m_filterCol < 0)
         fail(u"Nie znaleziono pola '%1' w %2"_s.arg(m_filterSpec.column, m_name));
     // A one-off filter costs one pass over the rows, about what building an index costs;
-    // a restriction, or a column filtered again, is served by the column's index.
+    // a restriction, or a column filtered again, is served by the column's index (one
+    // begun in slices is finished first).
     bool useIndex = false;
     if (m_filterSpec.indexable()) {
         const bool again = std::find(m_filteredColumns.begin(), m_filteredColumns.end(), m_filterCol)

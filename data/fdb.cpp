@@ -5,6 +5,8 @@
 #include "data/startcheck.h"
 #include "data/unitofwork.h"
 #include <QDir>
+#include <QElapsedTimer>
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 using gz::Dataset;
@@ -106,6 +108,69 @@ Tfdb::Tfdb(QObject* parent) : QObject(parent)
     // Datasets that show what others write, all in this one place, one rule a line.
     // The documents' buyer knows contractors added, changed or deleted in the list.
     rereadWhenWritten(qkontr, qkontrdok);
+
+    // The restrictions the windows set, each to one owner's rows, want an index on the
+    // owner's column; declared here, they are built while the program waits. The large
+    // link tables first: a document's positions, an animal's sub-records, a field work's
+    // resources; then the smaller lists.
+    constexpr auto Num = gz::FilterSpec::Number;
+    prepareIndex(qzest, u"idd"_s, Num);
+    for (Dataset* d : {qzywien, qwaga, qfinanse, qpotom})
+        prepareIndex(d, u"id"_s, Num);
+    for (Dataset* d : {qpprac, qpzestaw, qpchemia, qpchemiasrodki, qpmasz, qpmatsiew})
+        prepareIndex(d, u"id"_s, Num);
+    prepareIndex(qzestaw2, u"id"_s, Num);    // a machine set's machines
+    prepareIndex(qchskl, u"idchem"_s, Num);  // a stock's ingredients
+    prepareIndex(qdok, u"Typ dokumentu"_s, gz::FilterSpec::Text); // the documents of one kind
+    prepareIndex(qchem, u"Typ"_s, gz::FilterSpec::Text);          // the stocks of one kind
+
+    m_indexTimer.setInterval(0);
+    connect(&m_indexTimer, &QTimer::timeout, this, &Tfdb::indexTurn);
+}
+
+void Tfdb::prepareIndex(Dataset* ds, const QString& column, gz::FilterSpec::Kind kind)
+{
+    ds->prepareIndex(column, kind);
+    if (std::find(m_indexed.begin(), m_indexed.end(), ds) != m_indexed.end())
+        return;
+    m_indexed.push_back(ds);
+    // Read again (a follower, a restored copy): its indexes went with its rows.
+    connect(ds, &Dataset::indexesToBuild, this, [this] {
+        if (m_indexWhenIdle && !m_indexTimer.isActive())
+            m_indexTimer.start();
+    });
+}
+
+void Tfdb::buildIndexesWhenIdle()
+{
+    // Two hops: the first runs in the turn that shows the main window, the building
+    // begins in a later one.
+    QTimer::singleShot(0, this, [this] {
+        QTimer::singleShot(0, this, [this] {
+            m_indexWhenIdle = true;
+            if (indexesPending())
+                m_indexTimer.start();
+        });
+    });
+}
+
+bool Tfdb::indexesPending() const
+{
+    return std::any_of(m_indexed.begin(), m_indexed.end(), [](const Dataset* d) { return !d->preparedIndexesBuilt(); });
+}
+
+void Tfdb::indexTurn()
+{
+    // A few milliseconds, then the event loop again: a click waits no longer than that.
+    constexpr qint64 kTurnNs = 3'000'000;
+    constexpr int kRowsPerStep = 2048;
+    QElapsedTimer t;
+    t.start();
+    for (Dataset* d : m_indexed)
+        while (!d->buildIndexSlice(kRowsPerStep))
+            if (t.nsecsElapsed() >= kTurnNs)
+                return;
+    m_indexTimer.stop();
 }
 
 // The check's worker is waited for with it.

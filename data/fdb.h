@@ -3,6 +3,7 @@
 #include "data/sqlite.h"
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -96,11 +97,25 @@ public:
     // leaves the counter as stored.
     void nextId(gz::Dataset* ds);
 
+    // Builds the indexes the restrictions of the windows want (declared with
+    // Dataset::prepareIndex) while the farmer looks at the screen: from the second turn of
+    // the event loop on, a few milliseconds a turn, so that neither the start nor a click
+    // pays for them. Called once at start; a dataset opened again is taken up again.
+    void buildIndexesWhenIdle();
+    // Whether a declared index of an open dataset is still to be built.
+    bool indexesPending() const;
+
 private:
     void openFiles(const QString& folder);
+    void prepareIndex(gz::Dataset* ds, const QString& column, gz::FilterSpec::Kind kind);
+    void indexTurn();
+
     std::vector<gz::Dataset*> m_agro, m_docs;
     std::unique_ptr<gz::StartCheck> m_check;
     std::function<void(gz::StartCheck&)> m_settle;
+    std::vector<gz::Dataset*> m_indexed; // with declared indexes, the most wanted first
+    QTimer m_indexTimer;
+    bool m_indexWhenIdle = false;
 };
 
 extern Tfdb* fdb;
