@@ -78,6 +78,51 @@ bool Dataset::storedRowExists(const QString& column, const QVariant& value) cons
     return found;
 }
 
+void Dataset::readRows(ReadRows& out) const
+{
+    // rowid is read beside the values: every write finds its row by it. One pattern a
+    // thread: the documents' rows may be read on a worker at start.
+    thread_local const QRegularExpression star(u"^\\s*select\\s+\\*"_s, QRegularExpression::CaseInsensitiveOption);
+    QString sql = m_sql;
+    sql.replace(star, u"select rowid, *"_s);
+    Statement st(*m_conn, sql);
+    for (auto it = m_params.cbegin(); it != m_params.cend(); ++it)
+        st.bind(it.key().startsWith(u':') ? it.key() : u':' + it.key(), it.value());
+
+    const int n = sqlite3_column_count(st.handle()) - 1;
+    out.cols.clear();
+    for (int c = 0; c < n; ++c) {
+        Column col;
+        col.name = QString::fromUtf8(sqlite3_column_name(st.handle(), c + 1));
+        col.key = col.name.toLower();
+        col.type = m_opt.untypedColumns.contains(col.key) ? ColType::Other
+                                                          : columnType(sqlite3_column_decltype(st.handle(), c + 1));
+        out.cols.push_back(std::move(col));
+    }
+    out.store.reset(n);
+    while (st.step())
+        out.store.appendFromStatement(st.handle(), 1, sqlite3_column_int64(st.handle(), 0));
+    out.store.shrink();
+    out.done = true;
+}
+
+void Dataset::readAhead()
+{
+    auto ahead = std::make_unique<ReadRows>();
+    try {
+        if (m_conn && m_conn->isOpen())
+            readRows(*ahead);
+    } catch (const DbError&) {
+        ahead->done = false; // Open reads again and reports it as ever
+    }
+    m_ahead = std::move(ahead);
+}
+
+void Dataset::dropReadAhead()
+{
+    m_ahead.reset();
+}
+
 void Dataset::Open()
 {
     if (Active())
@@ -85,41 +130,28 @@ void Dataset::Open()
     Busy busy;
     if (!m_conn || !m_conn->isOpen())
         fail(u"Brak połączenia z bazą danych (%1)"_s.arg(m_name));
+    const std::unique_ptr<ReadRows> ahead = std::move(m_ahead);
     named([&] {
-        // rowid is read beside the values: every write finds its row by it.
-        static const QRegularExpression star(u"^\\s*select\\s+\\*"_s, QRegularExpression::CaseInsensitiveOption);
-        QString sql = m_sql;
-        sql.replace(star, u"select rowid, *"_s);
-        Statement st(*m_conn, sql);
-        for (auto it = m_params.cbegin(); it != m_params.cend(); ++it)
-            st.bind(it.key().startsWith(u':') ? it.key() : u':' + it.key(), it.value());
-
-        const int n = sqlite3_column_count(st.handle()) - 1;
-        m_cols.clear();
+        ReadRows read;
+        if (ahead && ahead->done)
+            read = std::move(*ahead);
+        else
+            readRows(read);
+        m_cols = std::move(read.cols);
+        m_store = std::move(read.store);
         m_colIndex.clear();
         QStringList names;
-        for (int c = 0; c < n; ++c) {
-            Column col;
-            col.name = QString::fromUtf8(sqlite3_column_name(st.handle(), c + 1));
-            col.key = col.name.toLower();
-            col.type = m_opt.untypedColumns.contains(col.key)
-                ? ColType::Other
-                : columnType(sqlite3_column_decltype(st.handle(), c + 1));
-            m_colIndex.insert(col.key, c);
-            names << col.name;
-            m_cols.push_back(std::move(col));
+        for (int c = 0; c < int(m_cols.size()); ++c) {
+            m_colIndex.insert(m_cols[size_t(c)].key, c);
+            names << m_cols[size_t(c)].name;
         }
-        m_store.reset(n);
         m_writer.setTable(m_table, names);
         m_rows.clear();
         m_pending.clear();
         m_indexes.clear();
         m_filteredColumns.clear();
         m_posOf.clear();
-        while (st.step())
-            m_store.appendFromStatement(st.handle(), 1, sqlite3_column_int64(st.handle(), 0));
     });
-    m_store.shrink();
     m_rows.resize(size_t(m_store.size()));
     for (int i = 0; i < m_store.size(); ++i)
         m_rows[size_t(i)] = i;

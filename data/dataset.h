@@ -66,6 +66,11 @@ public:
 
     // open / close
     void Open();
+    // Reads the rows for the next Open to take, on any thread while nothing else uses
+    // the dataset: no other member is changed and no signal is sent. A failure is left
+    // for Open to meet again.
+    void readAhead();
+    void dropReadAhead();
     void Close();
     bool Active() const { return m_state != dsInactive; }
     void setActive(bool on) { on ? Open() : Close(); }
@@ -176,6 +181,13 @@ private:
         int pos;  // place in m_rows when deleted, to restore on CancelUpdates
     };
 
+    struct ReadRows {
+        std::vector<Column> cols;
+        RowStore store;
+        bool done = false; // read whole, without a failure
+    };
+    void readRows(ReadRows& out) const;
+
     [[noreturn]] void fail(const QString& text) const; // a DbError naming this dataset
     template <typename F>
     auto named(F&& f) const; // runs f; an error from below gets this dataset's name
@@ -241,6 +253,7 @@ private:
 
     std::vector<Column> m_cols;
     QHash<QString, int> m_colIndex;
+    std::unique_ptr<ReadRows> m_ahead;
     RowStore m_store;
     RowWriter m_writer;
     std::vector<int> m_rows; // storage rows in dataset order; -1 for a row being inserted

@@ -5,6 +5,7 @@
 #include "data/startcheck.h"
 #include "data/unitofwork.h"
 #include <QDir>
+#include <thread>
 #include <QElapsedTimer>
 #include <algorithm>
 
@@ -231,11 +232,54 @@ void Tfdb::openFiles(const QString& folder)
         }
     };
     openFile(conagro, u"agro.db"_s, gz::agroMigrations());
-    for (Dataset* d : m_agro)
-        d->Open();
-    openFile(Connet, u"lumivara"_s, gz::documentMigrations());
-    for (Dataset* d : m_docs)
-        d->Open();
+    // When the documents' file opens without a step (the usual start), its rows are read
+    // on a worker while the farm's are read here. The datasets themselves are opened in
+    // their order afterwards, and anything amiss with that file is met and told there,
+    // exactly as without the worker.
+    std::thread ahead;
+    try {
+        Connet.close();
+        const QString docs = QDir::toNativeSeparators(dir.filePath(u"lumivara"_s));
+        if (gz::refusal(docs).isEmpty())
+            Connet.open(docs);
+        if (Connet.isOpen() && gz::fileVersion(Connet) == gz::schemaVersion(gz::documentMigrations()))
+            ahead = std::thread([this] {
+                for (Dataset* d : m_docs)
+                    d->readAhead();
+            });
+        else
+            Connet.close();
+    } catch (...) {
+        Connet.close(); // opened again below, where a failure is told as ever
+    }
+    auto dropAhead = [this] {
+        for (Dataset* d : m_docs)
+            d->dropReadAhead();
+    };
+    auto settleAhead = [&] {
+        if (ahead.joinable())
+            ahead.join();
+    };
+    try {
+        for (Dataset* d : m_agro)
+            d->Open();
+    } catch (...) {
+        settleAhead();
+        dropAhead();
+        Connet.close(); // everything after a failure stays closed
+        throw;
+    }
+    settleAhead();
+    try {
+        if (!Connet.isOpen())
+            openFile(Connet, u"lumivara"_s, gz::documentMigrations());
+        for (Dataset* d : m_docs)
+            d->Open();
+    } catch (...) {
+        dropAhead();
+        throw;
+    }
+    dropAhead(); // a dataset that was open already took nothing
 }
 
 void Tfdb::closeAll()

@@ -20,6 +20,8 @@ public:
     RowStore() = default;
     RowStore(const RowStore&) = delete;
     RowStore& operator=(const RowStore&) = delete;
+    RowStore(RowStore&&) noexcept = default;
+    RowStore& operator=(RowStore&&) noexcept = default;
 
     void reset(int ncols); // empty, for rows of ncols cells
     int columns() const { return m_ncols; }

@@ -10,7 +10,8 @@ void Connection::open(const QString& path)
     close();
     sqlite3* db = nullptr;
     // No SQLITE_OPEN_CREATE: a missing file is reported, not replaced by an empty one.
-    // Everything runs on the one user-interface thread, so SQLite need not lock per call.
+    // A connection is used by one thread at a time (at start the documents' rows may be
+    // read on a worker while nothing else uses that file), so SQLite need not lock per call.
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));

@@ -45,6 +45,28 @@ private slots:
         }
     }
 
+    // The documents' rows may be read while the farm's are: what a start opens does not
+    // change. A farm file that fails leaves the documents' file closed and unread; once
+    // mended, every dataset of both files holds what the file holds.
+    void failedFarmFileLeavesTheDocumentsClosed()
+    {
+        sqlExec(env->lumivara(), u"insert into zestaw (idd, Nazwa) values (1, 'Pszenica')"_s);
+        fdb->closeAll();
+        sqlExec(env->agro(), u"alter table kontener rename to kontener_"_s);
+        QVERIFY_THROWS_EXCEPTION(gz::DbError, fdb->openAll(env->path()));
+        QVERIFY(!fdb->Connet.isOpen());
+        for (Dataset* d : fdb->documentDatasets())
+            QVERIFY2(!d->Active(), qPrintable(d->name()));
+
+        fdb->closeAll();
+        sqlExec(env->agro(), u"alter table kontener_ rename to kontener"_s);
+        fdb->openAll(env->path());
+        QCOMPARE(fdb->qzest->RecordCount(), sqlValue(env->lumivara(), u"select count(*) from zestaw"_s).toInt());
+        fdb->qzest->Last();
+        QCOMPARE(fdb->qzest->value(u"Nazwa"_s).toString(), u"Pszenica"_s);
+        QCOMPARE(fdb->qkont->RecordCount(), sqlValue(env->agro(), u"select count(*) from kontener"_s).toInt());
+    }
+
     // A dataset ordered by a column holds its rows as compareValues orders them: nulls
     // first, numbers by value (whole and real alike), texts after numbers; equal keys keep
     // the file's order.
