@@ -15,7 +15,8 @@ namespace gz {
 namespace {
 
 constexpr size_t kBlock = kHugePage;
-constexpr size_t kMaxRowid = 10; // the longest rowid, coded
+constexpr size_t kMaxVarint = 10; // the longest coded number: a rowid, a length
+constexpr size_t kMaxRowid = kMaxVarint;
 enum Tag : uint8_t { TNull, TInt8, TInt, TReal, TText, TBlob };
 
 template <typename T>
@@ -43,24 +44,10 @@ void putInt(std::string& s, int64_t v)
     }
 }
 
-// Lengths are written 7 bits a byte, so a short text costs one byte more than its letters.
-void putBytes(std::string& s, uint8_t tag, const char* data, size_t n)
+// Lengths and rowids are written 7 bits a byte, lowest first: a short text costs one byte
+// more than its letters. Returns the bytes written (at most ten).
+size_t putVarint(char* p, uint64_t v)
 {
-    s.push_back(char(tag));
-    size_t v = n;
-    while (v >= 0x80) {
-        s.push_back(char(uint8_t(v) | 0x80));
-        v >>= 7;
-    }
-    s.push_back(char(v));
-    s.append(data, n);
-}
-
-// The rowid leads the row, zigzag-coded 7 bits a byte: most rowids take two or three
-// bytes instead of eight, and a negative one (a row not yet stored) stays short too.
-size_t putRowid(char* p, int64_t rowid)
-{
-    uint64_t v = (uint64_t(rowid) << 1) ^ uint64_t(rowid >> 63);
     size_t n = 0;
     while (v >= 0x80) {
         p[n++] = char(uint8_t(v) | 0x80);
@@ -70,15 +57,44 @@ size_t putRowid(char* p, int64_t rowid)
     return n;
 }
 
-int64_t getRowid(const char*& p)
+uint64_t getVarint(const char*& p)
 {
     uint64_t v = 0;
     for (int shift = 0;; shift += 7) {
         const uint8_t b = uint8_t(*p++);
         v |= uint64_t(b & 0x7f) << shift;
         if (!(b & 0x80))
-            return int64_t(v >> 1) ^ -int64_t(v & 1);
+            return v;
     }
+}
+
+size_t varintSize(uint64_t v)
+{
+    size_t k = 1;
+    for (; v >= 0x80; v >>= 7)
+        ++k;
+    return k;
+}
+
+void putBytes(std::string& s, uint8_t tag, const char* data, size_t n)
+{
+    char head[1 + kMaxVarint];
+    head[0] = char(tag);
+    s.append(head, 1 + putVarint(head + 1, n));
+    s.append(data, n);
+}
+
+// The rowid leads the row, zigzag-coded: most rowids take two or three bytes instead of
+// eight, and a negative one (a row not yet stored) stays short too.
+size_t putRowid(char* p, int64_t rowid)
+{
+    return putVarint(p, (uint64_t(rowid) << 1) ^ uint64_t(rowid >> 63));
+}
+
+int64_t getRowid(const char*& p)
+{
+    const uint64_t v = getVarint(p);
+    return int64_t(v >> 1) ^ -int64_t(v & 1);
 }
 
 const char* skipRowid(const char* p)
@@ -88,25 +104,9 @@ const char* skipRowid(const char* p)
     return p;
 }
 
-size_t lengthSize(size_t n)
-{
-    size_t k = 1;
-    while (n >= 0x80) {
-        n >>= 7;
-        ++k;
-    }
-    return k;
-}
-
 size_t getLength(const char*& p)
 {
-    size_t v = 0;
-    for (int shift = 0;; shift += 7) {
-        const uint8_t b = uint8_t(*p++);
-        v |= size_t(b & 0x7f) << shift;
-        if (!(b & 0x80))
-            return v;
-    }
+    return size_t(getVarint(p));
 }
 
 // The cell at p and the bytes it takes.
@@ -254,12 +254,12 @@ int RowStore::appendFromStatement(sqlite3_stmt* st, int firstCol, int64_t rowid)
         case SQLITE_BLOB:
             x.data = static_cast<const char*>(sqlite3_column_blob(st, sc));
             x.size = size_t(sqlite3_column_bytes(st, sc));
-            n += 1 + lengthSize(x.size) + x.size;
+            n += 1 + varintSize(x.size) + x.size;
             break;
         default:
             x.data = reinterpret_cast<const char*>(sqlite3_column_text(st, sc));
             x.size = size_t(sqlite3_column_bytes(st, sc));
-            n += 1 + lengthSize(x.size) + x.size;
+            n += 1 + varintSize(x.size) + x.size;
         }
     }
     char* const row = room(n);
@@ -284,12 +284,7 @@ int RowStore::appendFromStatement(sqlite3_stmt* st, int firstCol, int64_t rowid)
             break;
         default: {
             *p++ = char(x.type == SQLITE_BLOB ? TBlob : TText);
-            size_t v = x.size;
-            while (v >= 0x80) {
-                *p++ = char(uint8_t(v) | 0x80);
-                v >>= 7;
-            }
-            *p++ = char(v);
+            p += putVarint(p, x.size);
             if (x.size)
                 std::memcpy(p, x.data, x.size);
             p += x.size;

@@ -17,19 +17,6 @@ QDateTime at(const QString& when)
     return QDateTime::fromString(when, u"yyyy-MM-dd HH:mm"_s);
 }
 
-// Overwrites a page of a file, as a failing disk would.
-void damage(const QString& path)
-{
-    // The plant list's first page, in the middle of the file: its page header and
-    // cells become noise.
-    const qint64 page = sqlValue(path, u"select rootpage from sqlite_master where name = 'gatunki'"_s).toLongLong();
-    const qint64 size = sqlValue(path, u"pragma page_size"_s).toLongLong();
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::ReadWrite));
-    f.seek((page - 1) * size);
-    f.write(QByteArray(int(size), '\xAB'));
-}
-
 QStringList names(const QList<gz::BackupCopy>& copies)
 {
     QStringList out;
@@ -117,7 +104,7 @@ private slots:
         gz::Backups b(folder.path());
         now = at(u"2026-12-14 08:00"_s);
         b.make();
-        damage(folder.agro());
+        damageTable(folder.agro());
         QVERIFY(sqlValue(folder.agro(), u"pragma quick_check"_s).toString() != u"ok"_s);
         now = at(u"2026-12-15 08:00"_s);
         QString told;

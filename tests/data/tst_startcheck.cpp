@@ -18,18 +18,6 @@ using namespace gz::test;
 
 namespace {
 
-// Overwrites the first page of a table with noise, as a failing disk would.
-void damage(const QString& path, const QString& table)
-{
-    const qint64 page =
-        sqlValue(path, u"select rootpage from sqlite_master where name = ?"_s, {table}).toLongLong();
-    const qint64 size = sqlValue(path, u"pragma page_size"_s).toLongLong();
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::ReadWrite));
-    f.seek((page - 1) * size);
-    f.write(QByteArray(int(size), '\xAB'));
-}
-
 void writeNoise(const QString& path)
 {
     QFile f(path);
@@ -89,7 +77,7 @@ private slots:
         sqlExec(folder.lumivara(), u"insert into dokumenty (id) values (1)"_s);
         for (const auto& [path, holds] : files) {
             if (holds == u"damaged")
-                damage(path, path == folder.agro() ? u"gatunki"_s : u"dokumenty"_s);
+                damageTable(path, path == folder.agro() ? u"gatunki"_s : u"dokumenty"_s);
             else if (holds == u"noise")
                 writeNoise(path);
         }
@@ -200,7 +188,7 @@ private slots:
         }
         const QString good = folder.file(u"agro.db.dobry"_s);
         QVERIFY(QFile::copy(folder.agro(), good));
-        damage(folder.agro(), u"gatunki"_s);
+        damageTable(folder.agro());
         fdb = new Tfdb;
         Settled s;
         fdb->openBesideCheck(std::make_unique<gz::StartCheck>(QStringList {folder.agro(), folder.lumivara()}),
@@ -241,7 +229,7 @@ private slots:
             data.openAll(folder.path());
         }
         if (damaged)
-            damage(folder.agro(), u"gatunki"_s);
+            damageTable(folder.agro());
         else
             sqlExec(folder.agro(), u"drop table maszyny"_s);
         fdb = new Tfdb;

@@ -34,18 +34,6 @@ QStringList copyFolders(const TestFolder& f)
     return QDir(f.file(u"kopie"_s)).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::Reversed);
 }
 
-void damage(const QString& path)
-{
-    // The plant list's first page, in the middle of the file: its page header and
-    // cells become noise.
-    const qint64 page = sqlValue(path, u"select rootpage from sqlite_master where name = 'gatunki'"_s).toLongLong();
-    const qint64 size = sqlValue(path, u"pragma page_size"_s).toLongLong();
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::ReadWrite));
-    f.seek((page - 1) * size);
-    f.write(QByteArray(int(size), '\xAB'));
-}
-
 QByteArray bytesOf(const QString& path)
 {
     QFile f(path);
@@ -223,7 +211,7 @@ private slots:
         now = at(u"2026-12-14 08:00"_s);
         start();
         gz::destroyProgram();
-        damage(folder.agro());
+        damageTable(folder.agro());
         QVERIFY(sqlValue(folder.agro(), u"pragma quick_check"_s).toString() != u"ok"_s);
         const QByteArray damaged = bytesOf(folder.agro());
         now = at(u"2026-12-15 08:00"_s);
@@ -349,14 +337,7 @@ private slots:
         gz::destroyProgram();
         if (!copyExists)
             QVERIFY(QDir(folder.file(u"kopie"_s)).removeRecursively());
-        const qint64 page = sqlValue(path, u"select rootpage from sqlite_master where name = ?"_s, {table}).toLongLong();
-        const qint64 size = sqlValue(path, u"pragma page_size"_s).toLongLong();
-        {
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::ReadWrite));
-            f.seek((page - 1) * size);
-            f.write(QByteArray(int(size), '\xAB'));
-        }
+        damageTable(path, table);
         const QByteArray damaged = bytesOf(path);
         now = at(u"2026-12-15 08:00"_s);
         // Each box as it comes, and whether the main window was already there.
@@ -417,7 +398,7 @@ private slots:
         start();
         gz::destroyProgram();
         sqlExec(folder.agro(), u"pragma user_version = 0"_s);
-        damage(folder.agro());
+        damageTable(folder.agro());
         const QByteArray damaged = bytesOf(folder.agro());
         now = at(u"2026-12-15 08:00"_s);
         QStringList asked, told;
@@ -447,7 +428,7 @@ private slots:
         start();
         gz::destroyProgram();
         sqlExec(folder.agro(), u"delete from kontener where Nazwa = 'Silos 2'"_s);
-        damage(folder.agro());
+        damageTable(folder.agro());
         now = at(u"2026-12-15 08:00"_s);
         onModal([](QWidget* question) { click(question, u"Tak"_s); });
         gz::createProgram();

@@ -159,6 +159,19 @@ void sqlExec(const QString& dbPath, const QString& statement, const QVariantList
     sqlite3_finalize(st);
 }
 
+void damageTable(const QString& dbPath, const QString& table)
+{
+    const qint64 page =
+        sqlValue(dbPath, QStringLiteral("select rootpage from sqlite_master where name = ?"), {table}).toLongLong();
+    const qint64 size = sqlValue(dbPath, QStringLiteral("pragma page_size")).toLongLong();
+    QFile f(dbPath);
+    if (page < 1 || size < 1 || !f.open(QIODevice::ReadWrite) || !f.seek((page - 1) * size)
+        || f.write(QByteArray(int(size), '\xAB')) != size) {
+        QTest::qFail("cannot damage the file", __FILE__, __LINE__);
+        return;
+    }
+}
+
 void pinPolishLocale()
 {
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));

@@ -60,6 +60,9 @@ private:
 QList<QVariantList> sql(const QString& dbPath, const QString& query, const QVariantList& binds = {});
 QVariant sqlValue(const QString& dbPath, const QString& query, const QVariantList& binds = {});
 void sqlExec(const QString& dbPath, const QString& statement, const QVariantList& binds = {});
+// Overwrites the first page of a table with noise, as a failing disk would. The plant
+// list's page lies in the middle of the farm file.
+void damageTable(const QString& dbPath, const QString& table = QStringLiteral("gatunki"));
 
 // Another program holding the write lock of a database file for as long as it lives.
 class WriteLock
