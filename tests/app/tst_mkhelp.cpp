@@ -37,6 +37,15 @@ void addParagraph(Source& s, const QString& text)
     s.lines << text;
 }
 
+// A heading of 250 words, taller than a page.
+QString longTitle(const QString& word)
+{
+    QStringList words;
+    for (int w = 1; w <= 250; ++w)
+        words << word + QString::number(w);
+    return words.join(u' ');
+}
+
 QString bodyLine(int section, int line)
 {
     return u"Sekcja %1, wiersz %2: zapis z pola i obory."_s.arg(section).arg(line);
@@ -209,10 +218,7 @@ private slots:
             Source s = begin();
             for (int j = 1; j <= 30; ++j)
                 addParagraph(s, bodyLine(1, j));
-            QStringList title;
-            for (int w = 1; w <= 250; ++w)
-                title << u"tytuł%1"_s.arg(w);
-            addHeading(s, 1, title.join(u' '));
+            addHeading(s, 1, longTitle(u"tytuł"_s));
             for (int j = 1; j <= 5; ++j)
                 addParagraph(s, bodyLine(2, j));
             QTest::newRow("heading taller than a page") << s.html << words(s.lines);
@@ -227,10 +233,7 @@ private slots:
             // a heading that already starts its page (here the first) stays there: moving it
             // would leave an empty page behind
             Source s = begin();
-            QStringList title;
-            for (int w = 1; w <= 250; ++w)
-                title << u"nagłówek%1"_s.arg(w);
-            addHeading(s, 1, title.join(u' '));
+            addHeading(s, 1, longTitle(u"nagłówek"_s));
             for (int j = 1; j <= 5; ++j)
                 addParagraph(s, bodyLine(1, j));
             QTest::newRow("heading taller than a page at the start") << s.html << words(s.lines);
