@@ -236,6 +236,7 @@ private:
     };
     ColumnIndex& indexFor(int col, FilterSpec::Kind kind); // complete
     ColumnIndex* findIndex(int col, FilterSpec::Kind kind);
+    ColumnIndex& beginIndex(int col, FilterSpec::Kind kind); // empty, every row still to add
     size_t advanceIndex(ColumnIndex& ix, size_t rows); // rows walked
     uint64_t indexKey(const ColumnIndex& ix, int id) const;
     void liveAdded(int id);   // a storage row became one of the dataset's rows

@@ -100,18 +100,24 @@ Dataset::ColumnIndex* Dataset::findIndex(int col, FilterSpec::Kind kind)
     return nullptr;
 }
 
-Dataset::ColumnIndex& Dataset::indexFor(int col, FilterSpec::Kind kind)
+Dataset::ColumnIndex& Dataset::beginIndex(int col, FilterSpec::Kind kind)
 {
-    if (ColumnIndex* ix = findIndex(col, kind)) {
-        advanceIndex(*ix, ix->todo.size()); // begun in slices: the rest now
-        return *ix;
-    }
     auto ix = std::make_unique<ColumnIndex>(ColumnIndex {col, kind, EqualityIndex(m_rows.size(), size_t(m_store.size()))});
+    ix->todo.assign(size_t(m_store.size()), 0);
     for (int id : m_rows)
         if (id >= 0)
-            ix->index.add(id, indexKey(*ix, id));
+            ix->todo[size_t(id)] = 1;
     m_indexes.push_back(std::move(ix));
     return *m_indexes.back();
+}
+
+Dataset::ColumnIndex& Dataset::indexFor(int col, FilterSpec::Kind kind)
+{
+    ColumnIndex* ix = findIndex(col, kind);
+    if (!ix)
+        ix = &beginIndex(col, kind);
+    advanceIndex(*ix, ix->todo.size()); // begun in slices or not at all: the rest now
+    return *ix;
 }
 
 size_t Dataset::advanceIndex(ColumnIndex& ix, size_t rows)
@@ -152,16 +158,8 @@ bool Dataset::buildIndexSlice(int rows)
         if (col < 0)
             continue;
         ColumnIndex* ix = findIndex(col, p.kind);
-        if (!ix) {
-            auto fresh = std::make_unique<ColumnIndex>(
-                ColumnIndex {col, p.kind, EqualityIndex(m_rows.size(), size_t(m_store.size()))});
-            fresh->todo.assign(size_t(m_store.size()), 0);
-            for (int id : m_rows)
-                if (id >= 0)
-                    fresh->todo[size_t(id)] = 1;
-            ix = fresh.get();
-            m_indexes.push_back(std::move(fresh));
-        }
+        if (!ix)
+            ix = &beginIndex(col, p.kind);
         left -= std::min(left, advanceIndex(*ix, left));
         if (left == 0)
             break;

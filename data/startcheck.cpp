@@ -1,8 +1,9 @@
 #include "data/startcheck.h"
 #include "data/backup.h"
+#include "data/dberror.h"
+#include "data/sqlite.h"
 #include <QDir>
 #include <QFileInfo>
-#include <sqlite3.h>
 
 namespace gz {
 
@@ -44,16 +45,13 @@ bool StartCheck::opensUnchanged(const QString& path, const std::vector<Migration
 {
     if (!QFileInfo(path).isFile())
         return false;
-    sqlite3* db = nullptr;
-    int version = -1;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-            version = sqlite3_column_int(st, 0);
-        sqlite3_finalize(st);
+    try {
+        Connection c;
+        c.open(path);
+        return fileVersion(c) == schemaVersion(steps);
+    } catch (const DbError&) {
+        return false; // not a database: checked first, the old way
     }
-    sqlite3_close(db);
-    return version == schemaVersion(steps);
 }
 
 bool StartCheck::canRunBesideOpening(const QString& folder)
