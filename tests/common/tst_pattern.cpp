@@ -139,6 +139,22 @@ private slots:
         env.reset();
     }
 
+    // A list not yet opened keeps nothing per row in its grid; opened, the grid shows every
+    // row with the dataset's current row selected, and follows the dataset from then on.
+    void gridTakesItsRowsWhenShown()
+    {
+        fdb->qkont->moveTo(1);
+        gz::DbGrid* grid = list->grid();
+        QVERIFY(!grid->model());
+        list->show();
+        QVERIFY(QTest::qWaitForWindowExposed(list.get()));
+        QVERIFY(grid->model());
+        QCOMPARE(grid->model()->rowCount(), rows(env->agro(), u"kontener"_s));
+        QCOMPARE(grid->currentIndex().row(), 1);
+        fdb->qkont->moveTo(0);
+        QCOMPARE(grid->currentIndex().row(), 0);
+    }
+
     void gridShowsOnlyExistingColumnsWithTheirHeaders()
     {
         auto* m = list->grid()->datasetModel();
